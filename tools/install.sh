@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# README command (a): installs the dependencies, builds the deliverables in
+# Release, installs the VST3 into ~/.vst3 and the VST2 into ~/.vst, then loads
+# the installed VST3 with the command-line host and shows what it found.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/deps.sh
+bash tools/build.sh build -DOXLO_BUILD_TESTS=OFF -DOXLO_BUILD_BENCHMARKS=OFF
+
+artefacts=build/Oxlomaster_artefacts/Release
+mkdir -p "$HOME/.vst3" "$HOME/.vst"
+rm -rf "$HOME/.vst3/Oxlomaster.vst3"
+cp -r "$artefacts/VST3/Oxlomaster.vst3" "$HOME/.vst3/"
+cp "$artefacts/VST/libOxlomaster.so" "$HOME/.vst/Oxlomaster.so"
+echo "Installed $HOME/.vst3/Oxlomaster.vst3 and $HOME/.vst/Oxlomaster.so"
+
+if [ -x build/tools/host/oxlohost ]; then
+    build/tools/host/oxlohost info "$HOME/.vst3/Oxlomaster.vst3"
+fi
