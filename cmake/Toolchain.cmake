@@ -15,6 +15,11 @@ endif()
 set(CMAKE_CXX_FLAGS_RELEASE "-O3 -DNDEBUG")
 set(CMAKE_C_FLAGS_RELEASE "-O3 -DNDEBUG")
 
+# Parallel link-time code generation keeps Release links short.
+if(OXLO_LTO)
+    add_link_options($<$<CONFIG:Release>:-flto=auto>)
+endif()
+
 if(OXLO_SANITIZERS)
     add_compile_options(-fsanitize=${OXLO_SANITIZERS} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${OXLO_SANITIZERS})
