@@ -1,0 +1,56 @@
+#pragma once
+
+#include "processor/dsp/Filters.h"
+
+/** The high-pass and low-pass of the channel tools. The slope (0 "OFF", 1 "6dB", 2 "12dB",
+    3 "18dB", 4 "24dB") chooses which of three stages run; the stages are redesigned at
+    frequencyHz on every call and then run over the whole block in place, channel 0 only
+    when numChannels is 1. States persist between calls, also while a slope is off. */
+namespace ChannelFilter
+{
+enum Slope
+{
+    off = 0,
+    slope6dB = 1,
+    slope12dB = 2,
+    slope18dB = 3,
+    slope24dB = 4
+};
+
+/** The high-pass's bandwidth in octaves (q about 0.733) and the low-pass's q. */
+constexpr double highPassBandwidth = 1.84;
+constexpr double lowPassQ = 0.75;
+
+/** Designs the stages that the slope uses; the others are left as they are. */
+void designHighPass (int slope, float frequencyHz, double sampleRateHz,
+                     OnePoleFilter& onePole, Biquad& biquad1, Biquad& biquad2) noexcept;
+void designLowPass (int slope, float frequencyHz, double sampleRateHz,
+                    OnePoleFilter& onePole, Biquad& biquad1, Biquad& biquad2) noexcept;
+
+/** Runs the stages of the slope in order: the 6 dB one-pole alone, or the first biquad
+    followed by the one-pole (18 dB) or the second biquad (24 dB). */
+template <typename Sample>
+void process (int slope, OnePoleFilter& onePole, Biquad& biquad1, Biquad& biquad2,
+              Sample* const* channels, int numChannels, int numSamples) noexcept
+{
+    switch (slope)
+    {
+        case slope6dB:
+            onePole.processBlock (channels, numChannels, numSamples);
+            break;
+        case slope12dB:
+            biquad1.processBlock (channels, numChannels, numSamples);
+            break;
+        case slope18dB:
+            biquad1.processBlock (channels, numChannels, numSamples);
+            onePole.processBlock (channels, numChannels, numSamples);
+            break;
+        case slope24dB:
+            biquad1.processBlock (channels, numChannels, numSamples);
+            biquad2.processBlock (channels, numChannels, numSamples);
+            break;
+        default:
+            break;
+    }
+}
+} // namespace ChannelFilter

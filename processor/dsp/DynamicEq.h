@@ -1,0 +1,54 @@
+#pragma once
+
+#include "processor/dsp/Ballistics.h"
+#include "processor/dsp/Filters.h"
+
+#include <cstdint>
+
+/** Peaking filter whose gain changes every sample: the coefficients are recomputed from
+    cos omega and alpha for each new gain. The attenuation at the centre is g squared. */
+struct DynamicBell
+{
+    double cosOmega = 0.0, alpha = 0.0;                       // set by DynamicEq::setup
+    double rawB0 = 0, rawB1 = 0, rawB2 = 0, rawA1 = 0, rawA2 = 0; // before division by a0
+    double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+    double x0 = 0, x1 = 0, x2 = 0, y0 = 0, y1 = 0, y2 = 0;
+
+    /** One direct-form-I step with linear gain g (> 0). */
+    double process (double x, double g) noexcept;
+};
+
+/** One dynamic EQ band: a detector filter isolates a region, its level is followed, and
+    above the threshold the region is turned down, by a narrow bell (type 0) or by scaling
+    the detected part of the signal (types 1 to 3). With listen on, the detected band is
+    the output. Stereo channels are detected independently. */
+struct DynamicEq
+{
+    enum Type
+    {
+        bandPassNarrow = 0,
+        bandPassWide = 1,
+        highPass = 2,
+        lowPass = 3
+    };
+
+    std::uint8_t eqType = bandPassNarrow;
+    double depth = 0.0;         // 0 to 1
+    double slope = 0.0;         // dB of gain change per dB above the threshold: -0.5 at depth 0, -0.952 at 1
+    double thresholdDb = -50.0; // 0 dBFS at depth 0 down to -40 dBFS at depth 1
+    double gain = 0.0;          // smaller of the channels' smoothed gains; starts at 0, so the band fades in
+    double output[2] {};        // last output sample per channel
+    bool listen = false;
+    Biquad detectors[2];        // each uses its first state
+    DynamicBell bells[2];
+    LevelFollower envelopes[2];
+    LevelFollower gainSmoothers[2];
+
+    /** Called every block: frequency in Hz, sample rate in Hz, depth in %, type 0 to 3. */
+    void setup (double frequencyHz, double sampleRate, double depthPercent, bool listenOn, int type) noexcept;
+
+    /** In place over channel 0 (numChannels == 1) or channels 0 and 1. The stereo path
+        takes the detector level to dB and back in single precision, the mono path in double. */
+    void processBlock (float* const* channels, int numChannels, int numSamples) noexcept;
+    void processBlock (double* const* channels, int numChannels, int numSamples) noexcept;
+};

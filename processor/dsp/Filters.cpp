@@ -1,0 +1,304 @@
+#include "processor/dsp/Filters.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double pi = 3.141592653589793;
+
+// The mode is chosen once per block; the loop body is the per-sample update of that mode.
+template <typename Sample, typename Step>
+void runOnePole (double& state, Sample* data, int numSamples, Step step) noexcept
+{
+    double s = state;
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        data[i] = static_cast<Sample> (step (s, static_cast<double> (data[i])));
+        data[i + 1] = static_cast<Sample> (step (s, static_cast<double> (data[i + 1])));
+        data[i + 2] = static_cast<Sample> (step (s, static_cast<double> (data[i + 2])));
+        data[i + 3] = static_cast<Sample> (step (s, static_cast<double> (data[i + 3])));
+    }
+    for (; i < numSamples; ++i)
+        data[i] = static_cast<Sample> (step (s, static_cast<double> (data[i])));
+    state = s;
+}
+
+template <typename Sample>
+void onePoleChannel (const OnePoleFilter& f, double& state, Sample* data, int numSamples) noexcept
+{
+    const double c = f.coefficient;
+    const double g = f.gain;
+    switch (f.mode)
+    {
+        case OnePoleFilter::lowPass:
+            runOnePole (state, data, numSamples, [c] (double& s, double x) { s += (x - s) * c; return s; });
+            break;
+        case OnePoleFilter::highPass:
+            runOnePole (state, data, numSamples, [c] (double& s, double x) { s += (x - s) * c; return x - s; });
+            break;
+        case OnePoleFilter::difference:
+            runOnePole (state, data, numSamples, [c] (double& s, double x) { s += (x - s) * c; return s - (x - s); });
+            break;
+        case OnePoleFilter::lowShelf:
+            runOnePole (state, data, numSamples, [c, g] (double& s, double x) { s += (x - s) * c; return x + g * s; });
+            break;
+        case OnePoleFilter::highShelf:
+            runOnePole (state, data, numSamples, [c, g] (double& s, double x) { s += (x - s) * c; return x + g * (x - s); });
+            break;
+        case OnePoleFilter::leakyIntegrator:
+            runOnePole (state, data, numSamples, [c] (double& s, double x) { s = (x + s) * c; return s; });
+            break;
+        default:
+            break;
+    }
+}
+
+template <typename Sample>
+void onePoleBlock (OnePoleFilter& f, Sample* const* channels, int numChannels, int numSamples) noexcept
+{
+    const int n = numChannels < 2 ? numChannels : 2;
+    for (int ch = 0; ch < n; ++ch)
+        onePoleChannel (f, f.state[ch], channels[ch], numSamples);
+}
+
+// Unrolled by four: the recursion is serial, but the unrolled body keeps the last inputs
+// and outputs in registers instead of shifting them every sample. Every output is the
+// same expression as in processSample, so both paths give identical samples.
+template <typename Sample>
+void biquadChannel (const Biquad& q, Biquad::State& st, Sample* data, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return;
+
+    const double b0 = q.b0, b1 = q.b1, b2 = q.b2, a1 = q.a1, a2 = q.a2;
+    double x1 = st.x1, x2 = st.x2, y1 = st.y1, y2 = st.y2;
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const double in0 = data[i];
+        const double out0 = b0 * in0 + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        const double in1 = data[i + 1];
+        const double out1 = b0 * in1 + b1 * in0 + b2 * x1 - a1 * out0 - a2 * y1;
+        const double in2 = data[i + 2];
+        const double out2 = b0 * in2 + b1 * in1 + b2 * in0 - a1 * out1 - a2 * out0;
+        const double in3 = data[i + 3];
+        const double out3 = b0 * in3 + b1 * in2 + b2 * in1 - a1 * out2 - a2 * out1;
+        data[i] = static_cast<Sample> (out0);
+        data[i + 1] = static_cast<Sample> (out1);
+        data[i + 2] = static_cast<Sample> (out2);
+        data[i + 3] = static_cast<Sample> (out3);
+        x2 = in2;
+        x1 = in3;
+        y2 = out2;
+        y1 = out3;
+    }
+    for (; i < numSamples; ++i)
+    {
+        const double in = data[i];
+        const double out = b0 * in + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        data[i] = static_cast<Sample> (out);
+        x2 = x1;
+        x1 = in;
+        y2 = y1;
+        y1 = out;
+    }
+    st.x0 = x1;
+    st.x1 = x1;
+    st.x2 = x2;
+    st.y0 = y1;
+    st.y1 = y1;
+    st.y2 = y2;
+}
+
+template <typename Sample>
+void biquadBlock (Biquad& q, Sample* const* channels, int numChannels, int numSamples) noexcept
+{
+    const int n = numChannels < 2 ? numChannels : 2;
+    for (int ch = 0; ch < n; ++ch)
+        biquadChannel (q, q.states[ch], channels[ch], numSamples);
+}
+} // namespace
+
+double onePoleCoefficient (double frequencyHz, double sampleRateHz) noexcept
+{
+    return std::tan (1.0 / (1.0 + sampleRateHz / (2.0 * pi * frequencyHz)));
+}
+
+void OnePoleFilter::setup (std::uint8_t newMode, double frequencyHz, double sampleRateHz) noexcept
+{
+    mode = newMode;
+    sampleRate = sampleRateHz;
+    coefficient = onePoleCoefficient (frequencyHz, sampleRateHz);
+    gain = 0.0;
+}
+
+double OnePoleFilter::processSample (double x, int channel) noexcept
+{
+    double& s = state[channel];
+    switch (mode)
+    {
+        case lowPass: s += (x - s) * coefficient; return s;
+        case highPass: s += (x - s) * coefficient; return x - s;
+        case difference: s += (x - s) * coefficient; return s - (x - s);
+        case lowShelf: s += (x - s) * coefficient; return x + gain * s;
+        case highShelf: s += (x - s) * coefficient; return x + gain * (x - s);
+        case leakyIntegrator: s = (x + s) * coefficient; return s;
+        default: return x;
+    }
+}
+
+void OnePoleFilter::processBlock (float* const* channels, int numChannels, int numSamples) noexcept
+{
+    onePoleBlock (*this, channels, numChannels, numSamples);
+}
+
+void OnePoleFilter::processBlock (double* const* channels, int numChannels, int numSamples) noexcept
+{
+    onePoleBlock (*this, channels, numChannels, numSamples);
+}
+
+void Biquad::processBlock (float* const* channels, int numChannels, int numSamples) noexcept
+{
+    biquadBlock (*this, channels, numChannels, numSamples);
+}
+
+void Biquad::processBlock (double* const* channels, int numChannels, int numSamples) noexcept
+{
+    biquadBlock (*this, channels, numChannels, numSamples);
+}
+
+void designCookbookBiquad (Biquad& biquad, int type, double frequencyHz, double sampleRateHz,
+                           double qOrBandwidth, double gainDb, bool useBandwidth) noexcept
+{
+    designCookbookBiquadAt (biquad, type, 2.0 * pi * frequencyHz / sampleRateHz, qOrBandwidth, gainDb, useBandwidth);
+}
+
+void designCookbookBiquadAt (Biquad& biquad, int type, double omega,
+                             double qOrBandwidth, double gainDb, bool useBandwidth) noexcept
+{
+    const double sn = std::sin (omega);
+    const double cs = std::cos (omega);
+    const double alpha = useBandwidth ? sn * std::sinh (std::log (2.0) / 2.0 * qOrBandwidth * omega / sn)
+                                      : sn / (2.0 * qOrBandwidth);
+
+    double b0 = 1, b1 = 0, b2 = 0, a0 = 1, a1 = 0, a2 = 0;
+    if (type >= cookbookLowPass && type <= cookbookAllPass)
+    {
+        a0 = 1.0 + alpha;
+        a1 = -2.0 * cs;
+        a2 = 1.0 - alpha;
+    }
+
+    switch (type)
+    {
+        case cookbookLowPass:
+            b0 = (1.0 - cs) / 2.0;
+            b1 = 1.0 - cs;
+            b2 = (1.0 - cs) / 2.0;
+            break;
+        case cookbookHighPass:
+            b0 = (1.0 + cs) / 2.0;
+            b1 = -(1.0 + cs);
+            b2 = (1.0 + cs) / 2.0;
+            break;
+        case cookbookBandPassSkirt:
+            b0 = sn / 2.0;
+            b1 = 0.0;
+            b2 = -sn / 2.0;
+            break;
+        case cookbookBandPassPeak:
+            b0 = alpha;
+            b1 = 0.0;
+            b2 = -alpha;
+            break;
+        case cookbookNotch:
+            b0 = 1.0;
+            b1 = -2.0 * cs;
+            b2 = 1.0;
+            break;
+        case cookbookAllPass:
+            b0 = 1.0 - alpha;
+            b1 = -2.0 * cs;
+            b2 = 1.0 + alpha;
+            break;
+        case cookbookPeaking:
+        case cookbookLowShelf:
+        case cookbookHighShelf:
+        {
+            const double A = std::exp (gainDb * 0.1151292546497);
+            if (type == cookbookPeaking)
+            {
+                b0 = 1.0 + alpha * A;
+                b1 = -2.0 * cs;
+                b2 = 1.0 - alpha * A;
+                a0 = 1.0 + alpha / A;
+                a1 = -2.0 * cs;
+                a2 = 1.0 - alpha / A;
+                break;
+            }
+            const double beta = std::sqrt (A) * sn / qOrBandwidth;
+            if (type == cookbookLowShelf)
+            {
+                b0 = A * ((A + 1.0) - (A - 1.0) * cs + beta);
+                b1 = 2.0 * A * ((A - 1.0) - (A + 1.0) * cs);
+                b2 = A * ((A + 1.0) - (A - 1.0) * cs - beta);
+                a0 = (A + 1.0) + (A - 1.0) * cs + beta;
+                a1 = -2.0 * ((A - 1.0) + (A + 1.0) * cs);
+                a2 = (A + 1.0) + (A - 1.0) * cs - beta;
+            }
+            else
+            {
+                b0 = A * ((A + 1.0) + (A - 1.0) * cs + beta);
+                b1 = -2.0 * A * ((A - 1.0) + (A + 1.0) * cs);
+                b2 = A * ((A + 1.0) + (A - 1.0) * cs - beta);
+                a0 = (A + 1.0) - (A - 1.0) * cs + beta;
+                a1 = 2.0 * ((A - 1.0) - (A + 1.0) * cs);
+                a2 = (A + 1.0) - (A - 1.0) * cs - beta;
+            }
+            break;
+        }
+        default:
+            break; // unknown types pass the signal unchanged
+    }
+
+    biquad.b0 = b0 / a0;
+    biquad.b1 = b1 / a0;
+    biquad.b2 = b2 / a0;
+    biquad.a1 = a1 / a0;
+    biquad.a2 = a2 / a0;
+}
+
+void designMatchedLowPass (Biquad& biquad, double frequencyHz, double sampleRateHz, double q) noexcept
+{
+    // Past 1.5 fs the design turns unstable (and singular at 1.5 fs itself), which the
+    // low-pass knob's top end reaches at low host rates; at or above fs the section is
+    // already flat to Nyquist, so higher corners are held there.
+    const double w0 = 2.0 * pi * std::min (frequencyHz, sampleRateHz) / sampleRateHz;
+    const double nyquistTerm = pi * std::sqrt (2.0) / w0;
+    const double dampTerm = 2.0 * pi / (w0 * q);
+    const double g1 = 2.0 / std::sqrt ((2.0 - nyquistTerm * nyquistTerm) * (2.0 - nyquistTerm * nyquistTerm) + dampTerm * dampTerm);
+
+    const double peak = 2.0 * q * q / std::sqrt (4.0 * q * q - 1.0);
+    const double k = peak * peak;
+
+    const double w = std::tan (w0 / 2.0 * std::sqrt (1.0 - 1.0 / (2.0 * q * q)))
+                     * std::pow ((k - g1 * g1) / (k - 1.0), 0.25);
+
+    const auto responseSquared = [q] (double r) { return 1.0 / ((1.0 - r * r) * (1.0 - r * r) + (r / q) * (r / q)); };
+    const double gp2 = responseSquared (2.0 * std::atan (w) / w0);
+    const double gq2 = responseSquared (2.0 * std::atan (w / std::sqrt (g1)) / w0);
+
+    const double g1m1Squared = (g1 - 1.0) * (g1 - 1.0);
+    const double alpha1 = std::sqrt ((gp2 - gq2) * g1 / (g1m1Squared * (gq2 + g1)));
+    const double beta1 = std::sqrt ((gp2 - gq2) * g1 * g1 / ((gp2 + g1) * gq2 * g1m1Squared));
+
+    const double sqrtG1 = std::sqrt (g1);
+    const double a0 = w * w + w / alpha1 + 1.0;
+    biquad.b0 = (sqrtG1 * w / beta1 + w * w + g1) / a0;
+    biquad.b1 = 2.0 * (w * w - g1) / a0;
+    biquad.b2 = (w * w - sqrtG1 * w / beta1 + g1) / a0;
+    biquad.a1 = 2.0 * (w * w - 1.0) / a0;
+    biquad.a2 = (w * w - w / alpha1 + 1.0) / a0;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+
+/** First-order filter sharing one smoothing state per channel. The state update is
+    always s = s + (x - s) * c (the leaky integrator aside); the mode picks the output. */
+struct OnePoleFilter
+{
+    enum Mode : std::uint8_t
+    {
+        lowPass = 0,
+        highPass = 1,
+        difference = 2,
+        lowShelf = 3,
+        highShelf = 4,
+        leakyIntegrator = 5
+    };
+
+    std::uint8_t mode = lowPass;
+    double sampleRate = 44100.0; // in Hz; kept for the users, the filter itself never reads it
+    double state[2] {};          // one per channel
+    double coefficient = 0.0;    // c in [0, 1)
+    double gain = 0.0;           // g of the shelf modes
+
+    /** Sets mode, sample rate (Hz) and the coefficient for a corner at frequencyHz; gain 0. */
+    void setup (std::uint8_t newMode, double frequencyHz, double sampleRateHz) noexcept;
+
+    /** One sample through the given channel's state; unknown modes pass x unchanged. */
+    double processSample (double x, int channel = 0) noexcept;
+
+    /** In place over channel 0 (numChannels == 1) or channels 0 and 1. */
+    void processBlock (float* const* channels, int numChannels, int numSamples) noexcept;
+    void processBlock (double* const* channels, int numChannels, int numSamples) noexcept;
+};
+
+/** The one-pole coefficient for a corner frequency: tan (1 / (1 + fs / (2 pi f))). */
+double onePoleCoefficient (double frequencyHz, double sampleRateHz) noexcept;
+
+/** Second-order section in direct form I with normalised coefficients (a0 == 1) and two
+    channel states. Users that filter a single signal use state 0 only. */
+struct Biquad
+{
+    struct State
+    {
+        double x0 = 0, x1 = 0, x2 = 0; // current and two previous inputs
+        double y0 = 0, y1 = 0, y2 = 0; // current and two previous outputs
+    };
+
+    double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+    State states[2];
+
+    double processSample (double x, int channel = 0) noexcept
+    {
+        auto& s = states[channel];
+        const double y = b0 * x + b1 * s.x1 + b2 * s.x2 - a1 * s.y1 - a2 * s.y2;
+        s.x2 = s.x1;
+        s.x1 = x;
+        s.x0 = x;
+        s.y2 = s.y1;
+        s.y1 = y;
+        s.y0 = y;
+        return y;
+    }
+
+    /** In place over channel 0 (numChannels == 1) or channels 0 and 1, with state 0 and 1.
+        Samples are widened to double and rounded back when written. */
+    void processBlock (float* const* channels, int numChannels, int numSamples) noexcept;
+    void processBlock (double* const* channels, int numChannels, int numSamples) noexcept;
+};
+
+/** Cookbook designs understood by designCookbookBiquad. */
+enum CookbookType
+{
+    cookbookLowPass = 0,
+    cookbookHighPass = 1,
+    cookbookBandPassSkirt = 2, // constant skirt gain, peak gain = Q
+    cookbookBandPassPeak = 3,  // constant 0 dB peak gain
+    cookbookNotch = 4,
+    cookbookAllPass = 5,
+    cookbookPeaking = 6,
+    cookbookLowShelf = 7,
+    cookbookHighShelf = 8
+};
+
+/** Writes the coefficients of a cookbook section at frequencyHz (states are kept).
+    With useBandwidth the fourth argument is a bandwidth in octaves, else a Q.
+    For the peaking and shelf types the centre or plateau gain is twice gainDb, because
+    A = 10^(gainDb / 20) enters the formulas where the textbook uses 10^(gainDb / 40);
+    a shelf always takes the fourth argument as its shelf Q. */
+void designCookbookBiquad (Biquad& biquad, int type, double frequencyHz, double sampleRateHz,
+                           double qOrBandwidth, double gainDb, bool useBandwidth) noexcept;
+
+/** designCookbookBiquad with the angular frequency omega = 2 pi f / fs given directly. */
+void designCookbookBiquadAt (Biquad& biquad, int type, double omega,
+                             double qOrBandwidth, double gainDb, bool useBandwidth) noexcept;
+
+/** Second-order low-pass whose gain at Nyquist matches its analog prototype, so that it
+    does not cramp near fs / 2: gain 1 at DC, about q at f. Valid for q > 1 / sqrt 2;
+    corners above the sample rate are designed at the sample rate. */
+void designMatchedLowPass (Biquad& biquad, double frequencyHz, double sampleRateHz, double q) noexcept;

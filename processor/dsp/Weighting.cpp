@@ -1,0 +1,190 @@
+#include "processor/dsp/Weighting.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double pi = 3.141592653589793;
+
+void setupSection (OnePoleFilter& section, std::uint8_t mode, double frequencyHz, double sampleRate) noexcept
+{
+    const double rc = 1.0 / (2.0 * pi * frequencyHz);
+    section.mode = mode;
+    section.sampleRate = sampleRate;
+    section.coefficient = std::tan (1.0 / (sampleRate * rc + 1.0));
+    section.gain = 0.0;
+}
+
+// Sections of a chain, with the mode fixed at the call site so the chain needs no switch.
+inline double lowPass (OnePoleFilter& f, double x) noexcept
+{
+    f.state[0] += (x - f.state[0]) * f.coefficient;
+    return f.state[0];
+}
+
+inline double highPass (OnePoleFilter& f, double x) noexcept
+{
+    f.state[0] += (x - f.state[0]) * f.coefficient;
+    return x - f.state[0];
+}
+} // namespace
+
+void WeightingFilter::setup (double sampleRate, int type) noexcept
+{
+    weightingType = type;
+    const auto lp = OnePoleFilter::lowPass;
+    const auto hp = OnePoleFilter::highPass;
+    float gainDb = 0.0f;
+
+    switch (type)
+    {
+        case z:
+            gainDb = 0.01f;
+            break;
+        case a:
+            setupSection (onePoles[0], lp, 12200.0, sampleRate);
+            setupSection (onePoles[1], lp, 12200.0, sampleRate);
+            setupSection (onePoles[4], hp, 737.9f, sampleRate);
+            setupSection (onePoles[5], hp, 107.7f, sampleRate);
+            setupSection (onePoles[6], hp, 20.6f, sampleRate);
+            setupSection (onePoles[7], hp, 20.6f, sampleRate);
+            gainDb = 2.3f;
+            break;
+        case b:
+            setupSection (onePoles[0], lp, 12200.0, sampleRate);
+            setupSection (onePoles[1], lp, 12200.0, sampleRate);
+            setupSection (onePoles[4], hp, 158.5, sampleRate);
+            setupSection (onePoles[5], hp, 20.6f, sampleRate);
+            setupSection (onePoles[6], hp, 20.6f, sampleRate);
+            gainDb = 0.28f;
+            break;
+        case c:
+            setupSection (onePoles[0], lp, 12200.0, sampleRate);
+            setupSection (onePoles[1], lp, 12200.0, sampleRate);
+            setupSection (onePoles[4], hp, 20.6f, sampleRate);
+            setupSection (onePoles[5], hp, 20.6f, sampleRate);
+            gainDb = 0.079f;
+            break;
+        case d:
+            setupSection (onePoles[4], hp, 110.0, sampleRate);
+            designCookbookBiquad (dPeaks[0], cookbookPeaking, 3150.0, sampleRate, 3.16, 7.05, true);
+            designCookbookBiquad (dPeaks[1], cookbookPeaking, 900.0, sampleRate, 1.0, -2.0, true);
+            designCookbookBiquad (dPeaks[2], cookbookPeaking, 1600.0, sampleRate, 0.88, -1.38, true);
+            gainDb = -1.88f;
+            break;
+        case k:
+            designCookbookBiquad (kHighPass, cookbookHighPass, 38.0, sampleRate, 2.54, 0.0, true);
+            designCookbookBiquad (kShelf, cookbookHighShelf, 1500.0, sampleRate, 0.71, 2.0, true);
+            gainDb = -0.6f;
+            break;
+        default:
+            normGain = 1.0;
+            return;
+    }
+    normGain = std::exp (gainDb * 0.115129255f);
+}
+
+double WeightingFilter::processSample (double x) noexcept
+{
+    double y = x;
+    switch (weightingType)
+    {
+        case a:
+            y = highPass (onePoles[7], y);
+            [[fallthrough]];
+        case b:
+            y = highPass (onePoles[6], y);
+            [[fallthrough]];
+        case c:
+            y = highPass (onePoles[5], y);
+            y = highPass (onePoles[4], y);
+            y = lowPass (onePoles[1], y);
+            y = lowPass (onePoles[0], y);
+            break;
+        case d:
+            y = dPeaks[1].processSample (y);
+            y = dPeaks[0].processSample (y);
+            y = highPass (onePoles[4], y);
+            y = dPeaks[2].processSample (y);
+            break;
+        case k:
+            y = kShelf.processSample (y);
+            y = kHighPass.processSample (y);
+            break;
+        default:
+            break;
+    }
+    return y * normGain;
+}
+
+void RmsWindows::prepare (double sampleRate)
+{
+    const auto length = static_cast<std::size_t> (std::max (0.0, std::floor (4.0 * sampleRate)));
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        auto& h = history[ch];
+        if (h.size() == length && position[ch] == 0)
+            continue;
+        std::rotate (h.begin(), h.begin() + static_cast<std::ptrdiff_t> (position[ch]), h.end());
+        h.resize (length, 0.0);
+        position[ch] = 0;
+    }
+    historyLength = length;
+}
+
+float RmsWindows::analogFallMs (float windowMs, float windowNormalised) noexcept
+{
+    const float twice = 2.0f * windowNormalised;
+    return windowMs / (3.0f * twice * twice * twice + 2.0f);
+}
+
+void RmsWindows::setup (double sampleRate, float windowMs, float windowNormalised, bool analog) noexcept
+{
+    auto n = static_cast<std::uint64_t> (std::max (0.0, std::floor (windowMs * 0.001 * sampleRate)));
+    // The window must leave the entry just before it in the history.
+    if (historyLength >= 2)
+        n = std::clamp<std::uint64_t> (n, 1, historyLength - 1);
+
+    const double rise = analog ? timeConstantCoefficient (0.005, sampleRate) : 0.0;
+    const double fall = analog ? timeConstantCoefficient (analogFallMs (windowMs, windowNormalised) * 0.001, sampleRate) : 0.0;
+    for (auto& f : followers)
+    {
+        f.rise = rise;
+        f.fall = fall;
+    }
+
+    if (n != windowLength || analog != lastAnalog)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            sums[ch] = 0.0;
+            std::fill (history[ch].begin(), history[ch].end(), 0.0);
+        }
+        windowLength = n;
+        lastAnalog = analog;
+    }
+}
+
+double RmsWindows::processSample (int channel, double weighted) noexcept
+{
+    const double squared = weighted * weighted;
+    const std::size_t length = historyLength;
+    if (length < 2 || windowLength == 0) // not prepared or not set up: no window to average over
+        return followers[channel].process (std::abs (weighted));
+
+    auto* h = history[channel].data();
+    std::size_t pos = position[channel];
+    h[pos] = squared; // the oldest entry leaves, the newest takes its place
+    pos = pos + 1 == length ? 0 : pos + 1;
+    position[channel] = pos;
+
+    std::size_t leaving = pos + length - static_cast<std::size_t> (windowLength) - 1;
+    if (leaving >= length)
+        leaving -= length;
+
+    double& sum = sums[channel];
+    sum = sum + squared - h[leaving];
+    const double mean = sum / static_cast<double> (windowLength);
+    return followers[channel].process (std::sqrt (std::max (mean, 0.0)));
+}

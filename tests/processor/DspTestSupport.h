@@ -1,0 +1,61 @@
+#pragma once
+
+#include "processor/dsp/Filters.h"
+
+#include <cmath>
+#include <complex>
+#include <functional>
+#include <vector>
+
+namespace dsptest
+{
+constexpr double pi = 3.141592653589793;
+
+inline std::complex<double> zInverse (double frequencyHz, double sampleRate)
+{
+    return std::polar (1.0, -2.0 * pi * frequencyHz / sampleRate);
+}
+
+/** Frequency response of a biquad, evaluated from its coefficients. */
+inline std::complex<double> response (const Biquad& q, double frequencyHz, double sampleRate)
+{
+    const auto z1 = zInverse (frequencyHz, sampleRate);
+    return (q.b0 + q.b1 * z1 + q.b2 * z1 * z1) / (1.0 + q.a1 * z1 + q.a2 * z1 * z1);
+}
+
+/** Frequency response of the one-pole low-pass s += (x - s) c, and of its high-pass x - s. */
+inline std::complex<double> onePoleLowPass (double c, double frequencyHz, double sampleRate)
+{
+    return c / (1.0 - (1.0 - c) * zInverse (frequencyHz, sampleRate));
+}
+
+inline std::complex<double> onePoleHighPass (double c, double frequencyHz, double sampleRate)
+{
+    return 1.0 - onePoleLowPass (c, frequencyHz, sampleRate);
+}
+
+inline double toDb (double gain) { return 20.0 * std::log10 (gain); }
+
+/** Steady-state gain of a per-sample process for a sine: settles for settleSeconds, then
+    measures the fundamental's amplitude by correlation over a whole number of cycles. */
+inline double sineGain (const std::function<double (double)>& process, double frequencyHz,
+                        double sampleRate, double settleSeconds = 1.0)
+{
+    const double w = 2.0 * pi * frequencyHz / sampleRate;
+    const auto settle = static_cast<long> (settleSeconds * sampleRate);
+    long n = 0;
+    for (; n < settle; ++n)
+        process (std::sin (w * n));
+
+    const double cycles = std::max (20.0, std::ceil (0.5 * frequencyHz));
+    const auto count = static_cast<long> (std::lround (cycles * sampleRate / frequencyHz));
+    double re = 0.0, im = 0.0;
+    for (long i = 0; i < count; ++i, ++n)
+    {
+        const double y = process (std::sin (w * n));
+        re += y * std::cos (w * n);
+        im += y * std::sin (w * n);
+    }
+    return 2.0 * std::hypot (re, im) / static_cast<double> (count);
+}
+} // namespace dsptest

@@ -1,0 +1,285 @@
+#include "processor/dsp/ChannelFilters.h"
+#include "processor/dsp/Filters.h"
+
+#include "DspTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <complex>
+#include <vector>
+
+using namespace dsptest;
+
+namespace
+{
+constexpr double fs = 48000.0;
+
+// The cookbook sections are bilinear transforms of analog prototypes, prewarped so that
+// the digital centre frequency lands on the analog one: |H(e^jw)| = |Ha(j tan(w/2) / tan(w0/2))|.
+std::complex<double> analogPrototype (int type, std::complex<double> s, double q, double gainDb)
+{
+    const double A = std::pow (10.0, gainDb / 20.0);
+    const auto den = s * s + s / q + 1.0;
+    switch (type)
+    {
+        case cookbookLowPass: return 1.0 / den;
+        case cookbookHighPass: return s * s / den;
+        case cookbookBandPassSkirt: return s / den;
+        case cookbookBandPassPeak: return (s / q) / den;
+        case cookbookNotch: return (s * s + 1.0) / den;
+        case cookbookAllPass: return (s * s - s / q + 1.0) / den;
+        case cookbookPeaking: return (s * s + s * (A / q) + 1.0) / (s * s + s / (A * q) + 1.0);
+        case cookbookLowShelf:
+            return A * (s * s + std::sqrt (A) / q * s + A) / (A * s * s + std::sqrt (A) / q * s + 1.0);
+        case cookbookHighShelf:
+            return A * (A * s * s + std::sqrt (A) / q * s + 1.0) / (s * s + std::sqrt (A) / q * s + A);
+        default: return 1.0;
+    }
+}
+
+double closedFormGain (int type, double f0, double f, double q, double gainDb)
+{
+    const double ratio = std::tan (pi * f / fs) / std::tan (pi * f0 / fs);
+    return std::abs (analogPrototype (type, { 0.0, ratio }, q, gainDb));
+}
+
+// Q that a bandwidth in octaves stands for at w0 (alpha = sin w0 / (2 Q)).
+double qForBandwidth (double f0, double octaves)
+{
+    const double w0 = 2.0 * pi * f0 / fs;
+    const double alpha = std::sin (w0) * std::sinh (std::log (2.0) / 2.0 * octaves * w0 / std::sin (w0));
+    return std::sin (w0) / (2.0 * alpha);
+}
+} // namespace
+
+TEST (CookbookBiquad, EveryTypeMatchesItsAnalogPrototypeAtSeveralFrequencies)
+{
+    struct Case
+    {
+        int type;
+        double f0, qOrBandwidth, gainDb;
+        bool bandwidth;
+    };
+    const Case cases[] = {
+        { cookbookLowPass, 1000, 0.707, 0, false },   { cookbookHighPass, 200, 1.3, 0, false },
+        { cookbookBandPassSkirt, 2400, 0.25, 0, true }, { cookbookBandPassPeak, 500, 2.0, 0, false },
+        { cookbookNotch, 3000, 1.0, 0, true },         { cookbookAllPass, 800, 0.9, 0, false },
+        { cookbookPeaking, 3150, 3.16, 7.05, true },   { cookbookPeaking, 900, 1.0, -2.0, true },
+        { cookbookLowShelf, 300, 0.71, 3.0, true },    { cookbookHighShelf, 1500, 0.71, 2.0, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        Biquad q;
+        designCookbookBiquad (q, c.type, c.f0, fs, c.qOrBandwidth, c.gainDb, c.bandwidth);
+        const bool shelf = c.type == cookbookLowShelf || c.type == cookbookHighShelf;
+        const double effectiveQ = (c.bandwidth && ! shelf) ? qForBandwidth (c.f0, c.qOrBandwidth) : c.qOrBandwidth;
+        for (const double f : { 31.5, 0.5 * c.f0, c.f0, 1.7 * c.f0, 10000.0 })
+        {
+            const double expected = closedFormGain (c.type, c.f0, f, effectiveQ, c.gainDb);
+            EXPECT_NEAR (std::abs (response (q, f, fs)), expected, 1e-9 + 1e-9 * expected)
+                << "type " << c.type << " f0 " << c.f0 << " at " << f << " Hz";
+        }
+    }
+}
+
+TEST (CookbookBiquad, PeakingAndShelfGainIsTwiceTheGainArgument)
+{
+    Biquad peak, shelf;
+    designCookbookBiquad (peak, cookbookPeaking, 1000, fs, 1.0, 3.0, true);
+    designCookbookBiquad (shelf, cookbookHighShelf, 1500, fs, 0.71, 2.0, true);
+    EXPECT_NEAR (toDb (std::abs (response (peak, 1000, fs))), 6.0, 1e-9);
+    EXPECT_NEAR (toDb (std::abs (response (shelf, fs / 2, fs))), 4.0, 1e-6);
+
+    Biquad flat;
+    designCookbookBiquad (flat, cookbookPeaking, 1000, fs, 1.0, 0.0, true);
+    EXPECT_DOUBLE_EQ (flat.b0, 1.0);
+    EXPECT_NEAR (flat.b1, flat.a1, 1e-15);
+    EXPECT_NEAR (flat.b2, flat.a2, 1e-15);
+}
+
+TEST (MatchedLowPass, HasUnityDcGainAndTheAnalogGainAtNyquist)
+{
+    const double f = 5000, rate = 44100, q = 0.75;
+    Biquad lp;
+    designMatchedLowPass (lp, f, rate, q);
+
+    const double ratio = (rate / 2) / f; // analog prototype at Nyquist
+    const double g1 = 1.0 / std::sqrt ((1 - ratio * ratio) * (1 - ratio * ratio) + (ratio / q) * (ratio / q));
+    EXPECT_NEAR (g1, 0.0516, 5e-5);
+    EXPECT_NEAR (std::abs (response (lp, 0.0, rate)), 1.0, 1e-12);
+    EXPECT_NEAR (std::abs (response (lp, rate / 2, rate)), g1, 1e-12);
+    EXPECT_NEAR (std::abs (response (lp, f, rate)), q, 0.01);
+}
+
+TEST (MatchedLowPass, StaysStableWhenTheCornerIsFarAboveNyquist)
+{
+    // The low-pass knob reaches 24 kHz and the 24 dB slope's second stage 36 kHz, also at
+    // low host rates.
+    for (const double rate : { 8000.0, 16000.0, 22050.0, 44100.0 })
+        for (const double f : { 24000.0, 36000.0, 39000.0 })
+        {
+            Biquad lp;
+            designMatchedLowPass (lp, f, rate, 0.75);
+            EXPECT_TRUE (std::isfinite (lp.b0) && std::isfinite (lp.a1) && std::isfinite (lp.a2)) << rate << " " << f;
+            EXPECT_LT (std::abs (lp.a2), 1.0) << rate << " " << f;
+            EXPECT_LT (std::abs (lp.a1), 1.0 + lp.a2) << rate << " " << f;
+            EXPECT_NEAR (std::abs (response (lp, 0.0, rate)), 1.0, 1e-9);
+        }
+}
+
+TEST (OnePoleFilter, EachModeSettlesToItsDcGain)
+{
+    struct Case
+    {
+        std::uint8_t mode;
+        double expected;
+    };
+    const double c = 0.25, g = 0.5;
+    const Case cases[] = {
+        { OnePoleFilter::lowPass, 1.0 },     { OnePoleFilter::highPass, 0.0 },
+        { OnePoleFilter::difference, 1.0 },  { OnePoleFilter::lowShelf, 1.0 + g },
+        { OnePoleFilter::highShelf, 1.0 },   { OnePoleFilter::leakyIntegrator, c / (1 - c) },
+        { 9, 1.0 },
+    };
+    for (const auto& k : cases)
+    {
+        OnePoleFilter f;
+        f.mode = k.mode;
+        f.coefficient = c;
+        f.gain = g;
+        std::vector<double> block (400, 1.0);
+        double* ch[] = { block.data() };
+        f.processBlock (ch, 1, (int) block.size());
+        EXPECT_NEAR (block.back(), k.expected, 1e-12) << "mode " << int (k.mode);
+    }
+}
+
+TEST (OnePoleFilter, SixDbHighPassAtTwentyHertzHasTheExpectedCoefficient)
+{
+    EXPECT_NEAR (onePoleCoefficient (20.0, 44100.0), 0.002842, 1e-6);
+}
+
+// The unrolled block loops must give exactly the samples of single steps, for every length
+// around the unroll width, in both precisions, and leave the states where single steps do.
+template <typename Sample>
+void expectBlockEqualsSingleSteps()
+{
+    for (const int n : { 0, 1, 3, 4, 5, 7, 64 })
+    {
+        for (const int channels : { 1, 2 })
+        {
+            Biquad blockQ, stepQ;
+            designCookbookBiquad (blockQ, cookbookLowPass, 3000, fs, 0.9, 0, false);
+            blockQ.states[0].y1 = 0.3; // start from a non-zero state
+            stepQ = blockQ;
+            OnePoleFilter blockP, stepP;
+            blockP.setup (OnePoleFilter::highPass, 150, fs);
+            blockP.state[0] = 0.2;
+            stepP = blockP;
+
+            std::vector<Sample> a (n), b (n), untouched (n);
+            for (int i = 0; i < n; ++i)
+                a[i] = b[i] = untouched[i] = Sample (std::sin (0.37 * i) + 0.1 * i);
+            std::vector<Sample> right = a, rightCopy = a;
+            Sample* block[] = { a.data(), right.data() };
+
+            blockQ.processBlock (block, channels, n);
+            blockP.processBlock (block, channels, n);
+            for (int i = 0; i < n; ++i)
+            {
+                b[i] = Sample (stepQ.processSample (b[i], 0));
+                b[i] = Sample (stepP.processSample (b[i], 0));
+                if (channels == 2)
+                {
+                    rightCopy[i] = Sample (stepQ.processSample (rightCopy[i], 1));
+                    rightCopy[i] = Sample (stepP.processSample (rightCopy[i], 1));
+                }
+            }
+
+            EXPECT_EQ (a, b) << "n " << n;
+            EXPECT_EQ (right, channels == 2 ? rightCopy : untouched) << "n " << n << " channels " << channels;
+            EXPECT_EQ (blockQ.states[0].y1, stepQ.states[0].y1);
+            EXPECT_EQ (blockQ.states[0].x2, stepQ.states[0].x2);
+            EXPECT_EQ (blockQ.states[1].y1, stepQ.states[1].y1);
+            EXPECT_EQ (blockP.state[0], stepP.state[0]);
+            EXPECT_EQ (blockP.state[1], stepP.state[1]);
+            if (channels == 1)
+            {
+                EXPECT_EQ (blockQ.states[1].y1, 0.0);
+            }
+        }
+    }
+}
+
+TEST (BlockProcessors, UnrolledLoopsGiveTheSamplesOfSingleStepsAndMonoTouchesOnlyChannelZero)
+{
+    expectBlockEqualsSingleSteps<float>();
+    expectBlockEqualsSingleSteps<double>();
+}
+
+namespace
+{
+// Gain in dB of one slope of the channel tools, from the designed stages' responses.
+double slopeGainDb (bool highPass, int slope, float f, double at)
+{
+    OnePoleFilter p;
+    Biquad q1, q2;
+    if (highPass)
+        ChannelFilter::designHighPass (slope, f, fs, p, q1, q2);
+    else
+        ChannelFilter::designLowPass (slope, f, fs, p, q1, q2);
+
+    const auto onePole = [&] { return highPass ? onePoleHighPass (p.coefficient, at, fs) : onePoleLowPass (p.coefficient, at, fs); };
+    std::complex<double> h = 1.0;
+    switch (slope)
+    {
+        case ChannelFilter::slope6dB: h = onePole(); break;
+        case ChannelFilter::slope12dB: h = response (q1, at, fs); break;
+        case ChannelFilter::slope18dB: h = response (q1, at, fs) * onePole(); break;
+        case ChannelFilter::slope24dB: h = response (q1, at, fs) * response (q2, at, fs); break;
+        default: break;
+    }
+    return toDb (std::abs (h));
+}
+} // namespace
+
+TEST (ChannelFilter, EachSlopeFallsByItsDecibelsPerOctave)
+{
+    for (int slope = 1; slope <= 4; ++slope)
+    {
+        // Far in the stop band every stage is in its asymptote.
+        const double hpOctave = slopeGainDb (true, slope, 400.0f, 12.5) - slopeGainDb (true, slope, 400.0f, 6.25);
+        const double lpOctave = slopeGainDb (false, slope, 600.0f, 2000.0) - slopeGainDb (false, slope, 600.0f, 4000.0);
+        EXPECT_NEAR (hpOctave, 6.0 * slope, 0.3) << "high-pass slope " << slope;
+        EXPECT_NEAR (lpOctave, 6.0 * slope, 1.2) << "low-pass slope " << slope;
+        // and the pass band is untouched
+        EXPECT_NEAR (slopeGainDb (true, slope, 20.0f, 5000.0), 0.0, 0.05) << slope;
+        EXPECT_NEAR (slopeGainDb (false, slope, 20000.0f, 100.0), 0.0, 0.01) << slope;
+    }
+}
+
+TEST (ChannelFilter, StagesAreDesignedAtTheirScaledCorners)
+{
+    OnePoleFilter p;
+    Biquad q1, q2, expected;
+    ChannelFilter::designHighPass (ChannelFilter::slope18dB, 1000.0f, fs, p, q1, q2);
+    EXPECT_DOUBLE_EQ (p.coefficient, onePoleCoefficient (1000.0f * 0.33f, fs));
+    EXPECT_EQ (p.mode, OnePoleFilter::highPass);
+
+    ChannelFilter::designHighPass (ChannelFilter::slope24dB, 1000.0f, fs, p, q1, q2);
+    designCookbookBiquad (expected, cookbookHighPass, 500.0, fs, 1.84, 0, true);
+    EXPECT_DOUBLE_EQ (q2.b0, expected.b0);
+    EXPECT_DOUBLE_EQ (q2.a1, expected.a1);
+
+    ChannelFilter::designLowPass (ChannelFilter::slope18dB, 20000.0f, fs, p, q1, q2);
+    EXPECT_DOUBLE_EQ (p.coefficient, onePoleCoefficient (26000.0, fs)); // 1.667 f capped at 26 kHz
+    EXPECT_EQ (p.mode, OnePoleFilter::lowPass);
+
+    ChannelFilter::designLowPass (ChannelFilter::slope24dB, 2000.0f, fs, p, q1, q2);
+    designMatchedLowPass (expected, 3000.0, fs, 0.75);
+    EXPECT_DOUBLE_EQ (q2.b0, expected.b0);
+    EXPECT_DOUBLE_EQ (q2.a2, expected.a2);
+}
