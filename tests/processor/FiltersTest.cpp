@@ -16,42 +16,11 @@ namespace
 {
 constexpr double fs = 48000.0;
 
-// The cookbook sections are bilinear transforms of analog prototypes, prewarped so that
-// the digital centre frequency lands on the analog one: |H(e^jw)| = |Ha(j tan(w/2) / tan(w0/2))|.
-std::complex<double> analogPrototype (int type, std::complex<double> s, double q, double gainDb)
-{
-    const double A = std::pow (10.0, gainDb / 20.0);
-    const auto den = s * s + s / q + 1.0;
-    switch (type)
-    {
-        case cookbookLowPass: return 1.0 / den;
-        case cookbookHighPass: return s * s / den;
-        case cookbookBandPassSkirt: return s / den;
-        case cookbookBandPassPeak: return (s / q) / den;
-        case cookbookNotch: return (s * s + 1.0) / den;
-        case cookbookAllPass: return (s * s - s / q + 1.0) / den;
-        case cookbookPeaking: return (s * s + s * (A / q) + 1.0) / (s * s + s / (A * q) + 1.0);
-        case cookbookLowShelf:
-            return A * (s * s + std::sqrt (A) / q * s + A) / (A * s * s + std::sqrt (A) / q * s + 1.0);
-        case cookbookHighShelf:
-            return A * (A * s * s + std::sqrt (A) / q * s + 1.0) / (s * s + std::sqrt (A) / q * s + A);
-        default: return 1.0;
-    }
-}
-
 double closedFormGain (int type, double f0, double f, double q, double gainDb)
 {
-    const double ratio = std::tan (pi * f / fs) / std::tan (pi * f0 / fs);
-    return std::abs (analogPrototype (type, { 0.0, ratio }, q, gainDb));
+    return std::abs (cookbookClosedForm (type, f0, f, fs, q, gainDb));
 }
 
-// Q that a bandwidth in octaves stands for at w0 (alpha = sin w0 / (2 Q)).
-double qForBandwidth (double f0, double octaves)
-{
-    const double w0 = 2.0 * pi * f0 / fs;
-    const double alpha = std::sin (w0) * std::sinh (std::log (2.0) / 2.0 * octaves * w0 / std::sin (w0));
-    return std::sin (w0) / (2.0 * alpha);
-}
 } // namespace
 
 TEST (CookbookBiquad, EveryTypeMatchesItsAnalogPrototypeAtSeveralFrequencies)
@@ -75,7 +44,7 @@ TEST (CookbookBiquad, EveryTypeMatchesItsAnalogPrototypeAtSeveralFrequencies)
         Biquad q;
         designCookbookBiquad (q, c.type, c.f0, fs, c.qOrBandwidth, c.gainDb, c.bandwidth);
         const bool shelf = c.type == cookbookLowShelf || c.type == cookbookHighShelf;
-        const double effectiveQ = (c.bandwidth && ! shelf) ? qForBandwidth (c.f0, c.qOrBandwidth) : c.qOrBandwidth;
+        const double effectiveQ = (c.bandwidth && ! shelf) ? qForBandwidth (c.f0, fs, c.qOrBandwidth) : c.qOrBandwidth;
         for (const double f : { 31.5, 0.5 * c.f0, c.f0, 1.7 * c.f0, 10000.0 })
         {
             const double expected = closedFormGain (c.type, c.f0, f, effectiveQ, c.gainDb);

@@ -1,0 +1,155 @@
+// Speed of the DSP records on 512-sample stereo blocks at 48 kHz. Items are samples per
+// channel (frames), so the reported time per item is ns per frame.
+#include "processor/dsp/Ballistics.h"
+#include "processor/dsp/ChannelFilters.h"
+#include "processor/dsp/DynamicEq.h"
+#include "processor/dsp/Filters.h"
+#include "processor/dsp/MonoMaker.h"
+#include "processor/dsp/Weighting.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+constexpr double fs = 48000.0;
+constexpr int blockSize = 512;
+
+struct StereoBlock
+{
+    std::vector<float> left, right;
+    float* channels[2];
+
+    StereoBlock() : left (blockSize), right (blockSize)
+    {
+        for (int i = 0; i < blockSize; ++i)
+        {
+            left[i] = float (0.25 * std::sin (0.05 * i));
+            right[i] = float (0.25 * std::cos (0.031 * i));
+        }
+        channels[0] = left.data();
+        channels[1] = right.data();
+    }
+};
+
+template <typename Process>
+void runBlocks (benchmark::State& state, Process process)
+{
+    StereoBlock block;
+    for (auto _ : state)
+    {
+        process (block.channels);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+} // namespace
+
+static void BiquadBlockStereo (benchmark::State& state)
+{
+    Biquad q;
+    designCookbookBiquad (q, cookbookHighPass, 80.0, fs, 1.84, 0.0, true);
+    runBlocks (state, [&] (float* const* ch) { q.processBlock (ch, 2, blockSize); });
+}
+BENCHMARK (BiquadBlockStereo);
+
+static void OnePoleBlockStereo (benchmark::State& state)
+{
+    OnePoleFilter f;
+    f.setup (OnePoleFilter::lowPass, 12000.0, fs);
+    runBlocks (state, [&] (float* const* ch) { f.processBlock (ch, 2, blockSize); });
+}
+BENCHMARK (OnePoleBlockStereo);
+
+static void ChannelFilters24dBStereo (benchmark::State& state)
+{
+    OnePoleFilter hp, lp;
+    Biquad hq1, hq2, lq1, lq2;
+    runBlocks (state, [&] (float* const* ch) {
+        ChannelFilter::designHighPass (4, 80.0f, fs, hp, hq1, hq2);
+        ChannelFilter::process (4, hp, hq1, hq2, ch, 2, blockSize);
+        ChannelFilter::designLowPass (4, 12000.0f, fs, lp, lq1, lq2);
+        ChannelFilter::process (4, lp, lq1, lq2, ch, 2, blockSize);
+    });
+}
+BENCHMARK (ChannelFilters24dBStereo);
+
+static void DynamicEqStereo (benchmark::State& state)
+{
+    DynamicEq eq;
+    const int type = int (state.range (0));
+    runBlocks (state, [&] (float* const* ch) {
+        eq.setup (1000.0, fs, 60.0, false, type);
+        eq.processBlock (ch, 2, blockSize);
+    });
+}
+BENCHMARK (DynamicEqStereo)->DenseRange (0, 3);
+
+static void MonoMakerStereo (benchmark::State& state)
+{
+    MonoMaker mm;
+    runBlocks (state, [&] (float* const* ch) {
+        mm.setup (120.0, fs, 70.0, 1.0);
+        mm.processBlock (ch, blockSize);
+    });
+}
+BENCHMARK (MonoMakerStereo);
+
+static void MidSideTrimsStereo (benchmark::State& state)
+{
+    runBlocks (state, [&] (float* const* ch) {
+        encodeMidSide (ch, blockSize);
+        decodeMidSide (ch, blockSize, 0.9f, 1.1f);
+    });
+}
+BENCHMARK (MidSideTrimsStereo);
+
+// Weighting and the RMS window of one channel; items are samples.
+static void WeightingAndRmsWindow (benchmark::State& state)
+{
+    WeightingFilter w;
+    w.setup (fs, int (state.range (0)));
+    RmsWindows r;
+    r.prepare (fs);
+    r.setup (fs, 600.0f, 450.0f / 2850.0f, true);
+    StereoBlock block;
+    for (auto _ : state)
+    {
+        double v = 0.0;
+        for (int i = 0; i < blockSize; ++i)
+            v += r.processSample (0, w.processSample (block.left[i]));
+        benchmark::DoNotOptimize (v);
+    }
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+BENCHMARK (WeightingAndRmsWindow)->DenseRange (0, 5);
+
+// One needle; items are samples. Arguments: meter type, VU variant.
+static void NeedleModelProcessSample (benchmark::State& state)
+{
+    NeedleModel m;
+    const int type = int (state.range (0));
+    m.setup (type, type == MeterType::vu ? 300 : 10, type == MeterType::vu ? 300 : 2800, fs, 4.0, int (state.range (1)));
+    m.scaleOffset = 7;
+    m.processSample (0.0);
+    StereoBlock block;
+    for (auto _ : state)
+    {
+        double p = 0.0;
+        for (int i = 0; i < blockSize; ++i)
+            p += m.processSample (block.left[i]);
+        benchmark::DoNotOptimize (p);
+    }
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+BENCHMARK (NeedleModelProcessSample)
+    ->Args ({ MeterType::vu, 0 })
+    ->Args ({ MeterType::vu, 1 })
+    ->Args ({ MeterType::vu, 2 })
+    ->Args ({ MeterType::ppmDin, 1 })
+    ->Args ({ MeterType::ppmBbc, 1 })
+    ->Args ({ MeterType::ppmEbu, 1 })
+    ->Args ({ MeterType::ppmNordic, 1 })
+    ->Args ({ MeterType::rms, 1 });

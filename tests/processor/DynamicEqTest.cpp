@@ -1,0 +1,161 @@
+#include "processor/dsp/DynamicEq.h"
+
+#include "DspTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace dsptest;
+
+namespace
+{
+constexpr double fs = 48000.0;
+
+// Runs a constant input through the band (mono or stereo) for eight seconds, over ten of
+// the slowest gain release's time constants, and returns the last output sample of channel 0.
+double settleOnDc (DynamicEq& eq, double level, int numChannels)
+{
+    std::vector<double> left (4800), right (4800);
+    double* channels[] = { left.data(), right.data() };
+    for (int block = 0; block < 80; ++block)
+    {
+        std::fill (left.begin(), left.end(), level);
+        std::fill (right.begin(), right.end(), level);
+        eq.processBlock (channels, numChannels, (int) left.size());
+    }
+    return left.back();
+}
+} // namespace
+
+// The "HPF" type detects with a low-pass, which passes DC: a DC input of level a is fully
+// detected, and the output is the smoothed gain times a.
+TEST (DynamicEq, ThresholdAndRatioAtDepthZeroAndFull)
+{
+    struct Case
+    {
+        double depth, inputDb, expectedOutputDb;
+    };
+    const Case cases[] = {
+        { 0.0, -6.0, -6.0 },                 // below the 0 dBFS threshold: untouched
+        { 0.0, 6.0, 3.0 },                   // 2:1 above it
+        { 100.0, -46.0, -46.0 },             // below -40 dBFS
+        { 100.0, -20.0, -40.0 + 20.0 / 21 }, // 21:1 above it
+        { 100.0, 0.0, -40.0 + 40.0 / 21 },
+    };
+    for (const int numChannels : { 1, 2 })
+        for (const auto& c : cases)
+        {
+            DynamicEq eq;
+            eq.setup (200.0, fs, c.depth, false, DynamicEq::highPass);
+            const double out = settleOnDc (eq, std::pow (10.0, c.inputDb / 20.0), numChannels);
+            EXPECT_NEAR (toDb (out), c.expectedOutputDb, 1e-3)
+                << "depth " << c.depth << " input " << c.inputDb << " dB, channels " << numChannels;
+            EXPECT_NEAR (toDb (eq.gain), c.expectedOutputDb - c.inputDb, 1e-3);
+        }
+}
+
+TEST (DynamicEq, HighPassTypeScalesOnlyTheLowBand)
+{
+    DynamicEq eq;
+    eq.setup (200.0, fs, 100.0, false, DynamicEq::highPass);
+    const double w = 2.0 * pi * 5000.0 / fs;
+    double re = 0, im = 0, dc = 0;
+    const int settle = int (8 * fs), count = 4800; // 500 cycles of 5 kHz
+    std::vector<double> left (1), right (1);
+    double* channels[] = { left.data(), right.data() };
+    for (int n = 0; n < settle + count; ++n)
+    {
+        left[0] = right[0] = 0.5 + 0.1 * std::sin (w * n);
+        eq.processBlock (channels, 2, 1);
+        if (n >= settle)
+        {
+            re += left[0] * std::cos (w * n);
+            im += left[0] * std::sin (w * n);
+            dc += left[0];
+        }
+    }
+    EXPECT_NEAR (2.0 * std::hypot (re, im) / count, 0.1, 1e-4); // the high band passes
+    EXPECT_NEAR (dc / count, 0.5 * eq.gain, 1e-4);              // the low band is turned down
+    EXPECT_LT (eq.gain, 0.1);
+}
+
+TEST (DynamicEq, ListenOutputsTheDetectorBandAndStillReportsTheReduction)
+{
+    DynamicEq eq;
+    eq.setup (1000.0, fs, 100.0, true, DynamicEq::bandPassWide);
+    Biquad detector;
+    designCookbookBiquad (detector, cookbookBandPassSkirt, 1000.0, fs, 0.7, 0.0, true);
+
+    std::vector<float> left (4096), right (4096);
+    for (int i = 0; i < 4096; ++i)
+        left[i] = right[i] = float (0.5 * std::sin (2.0 * pi * 1000.0 * i / fs));
+    std::vector<float> expected = left;
+    float* channels[] = { left.data(), right.data() };
+    float* one[] = { expected.data() };
+    eq.processBlock (channels, 2, 4096);
+    detector.processBlock (one, 1, 4096);
+
+    EXPECT_EQ (left, expected);
+    EXPECT_EQ (right, expected);
+    EXPECT_GT (eq.gain, 0.0);
+    EXPECT_LT (eq.gain, 0.2);
+}
+
+TEST (DynamicEq, MonoProcessesOnlyChannelZero)
+{
+    DynamicEq eq;
+    eq.setup (1000.0, fs, 50.0, false, DynamicEq::bandPassWide);
+    std::vector<double> left (512, 0.9), right (512, 0.9);
+    double* channels[] = { left.data(), right.data() };
+    eq.processBlock (channels, 1, 512);
+    EXPECT_NE (left, right);
+    EXPECT_EQ (right, std::vector<double> (512, 0.9));
+    EXPECT_EQ (eq.gain, eq.gainSmoothers[0].value);
+    EXPECT_EQ (eq.gainSmoothers[1].value, 0.0);
+    EXPECT_EQ (eq.output[0], left.back());
+}
+
+TEST (DynamicEq, FirstBlocksFadeTheReductionInFromZeroGain)
+{
+    DynamicEq eq;
+    EXPECT_EQ (eq.gain, 0.0);
+    eq.setup (1000.0, fs, 0.0, false, DynamicEq::bandPassWide);
+    settleOnDc (eq, 0.0, 2);
+    EXPECT_NEAR (eq.gain, 1.0, 1e-9);
+
+    DynamicEq fresh;
+    fresh.setup (1000.0, fs, 0.0, false, DynamicEq::bandPassWide);
+    std::vector<double> silence (int (0.080 * fs), 0.0);
+    double* channels[] = { silence.data(), silence.data() };
+    fresh.processBlock (channels, 1, (int) silence.size());
+    EXPECT_NEAR (fresh.gain, 1.0 - std::exp (-1.0), 1e-3); // one 80 ms time constant
+}
+
+TEST (DynamicBell, AttenuatesTheCentreByTheSquareOfItsGain)
+{
+    DynamicEq eq;
+    eq.setup (1000.0, fs, 0.0, false, DynamicEq::bandPassNarrow);
+    for (const double g : { 1.0, 0.5, 0.0625 })
+    {
+        DynamicBell bell = eq.bells[0];
+        const double gain = sineGain ([&bell, g] (double x) { return bell.process (x, g); }, 1000.0, fs);
+        EXPECT_NEAR (toDb (gain), 2.0 * toDb (g), 1e-3) << g;
+    }
+}
+
+TEST (DynamicEq, NarrowBellReductionIsFlooredNearMinus48Db)
+{
+    DynamicEq eq;
+    eq.setup (1000.0, fs, 100.0, false, DynamicEq::bandPassNarrow);
+    std::vector<double> left (1), right (1);
+    double* channels[] = { left.data(), right.data() };
+    const double gain = sineGain ([&] (double x) {
+        left[0] = right[0] = 4.0 * x; // far above the -40 dBFS threshold
+        eq.processBlock (channels, 2, 1);
+        return left[0] / 4.0;
+    }, 1000.0, fs);
+    EXPECT_LT (eq.gain, 0.0625);
+    EXPECT_NEAR (toDb (gain), 2.0 * toDb (0.0625), 0.05);
+}

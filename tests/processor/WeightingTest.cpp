@@ -1,0 +1,226 @@
+#include "processor/dsp/Weighting.h"
+
+#include "DspTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <random>
+#include <vector>
+
+using namespace dsptest;
+
+namespace
+{
+// The curves as their sections define them, evaluated independently of the filter code:
+// one-pole sections with c = tan (1 / (fs RC + 1)), cookbook sections in closed form.
+struct Section
+{
+    enum Kind
+    {
+        onePoleHigh,
+        onePoleLow,
+        cookbook
+    } kind;
+    double f;
+    int type = 0;
+    double q = 0, gainDb = 0;
+};
+
+std::complex<double> sectionResponse (const Section& s, double f, double rate)
+{
+    const double c = std::tan (1.0 / (rate / (2.0 * pi * s.f) + 1.0));
+    switch (s.kind)
+    {
+        case Section::onePoleHigh: return onePoleHighPass (c, f, rate);
+        case Section::onePoleLow: return onePoleLowPass (c, f, rate);
+        case Section::cookbook: return cookbookClosedForm (s.type, s.f, f, rate, s.q, s.gainDb);
+    }
+    return 1.0;
+}
+
+struct Curve
+{
+    int type;
+    const char* name;
+    std::vector<Section> sections;
+    double normGainDb;
+};
+
+std::vector<Curve> curves (double rate)
+{
+    const Section lp { Section::onePoleLow, 12200.0 };
+    const auto hp = [] (double f) { return Section { Section::onePoleHigh, f }; };
+    const auto peak = [rate] (double f, double octaves, double g) {
+        return Section { Section::cookbook, f, cookbookPeaking, qForBandwidth (f, rate, octaves), g };
+    };
+    return {
+        { WeightingFilter::z, "Z", {}, 0.01 },
+        { WeightingFilter::a, "A", { hp (20.6f), hp (20.6f), hp (107.7f), hp (737.9f), lp, lp }, 2.3 },
+        { WeightingFilter::b, "B", { hp (20.6f), hp (20.6f), hp (158.5), lp, lp }, 0.28 },
+        { WeightingFilter::c, "C", { hp (20.6f), hp (20.6f), lp, lp }, 0.079 },
+        { WeightingFilter::d, "D", { hp (110.0), peak (3150, 3.16, 7.05), peak (900, 1.0, -2.0), peak (1600, 0.88, -1.38) }, -1.88 },
+        { WeightingFilter::k, "K",
+          { Section { Section::cookbook, 38.0, cookbookHighPass, qForBandwidth (38.0, rate, 2.54) },
+            Section { Section::cookbook, 1500.0, cookbookHighShelf, 0.71, 2.0 } },
+          -0.6 },
+    };
+}
+
+double curveDb (const Curve& curve, double f, double rate)
+{
+    std::complex<double> h = 1.0;
+    for (const auto& s : curve.sections)
+        h *= sectionResponse (s, f, rate);
+    return toDb (std::abs (h)) + curve.normGainDb;
+}
+} // namespace
+
+TEST (WeightingFilter, EachCurveMeasuredWithSinesMatchesItsSections)
+{
+    for (const double rate : { 44100.0, 48000.0 })
+        for (const auto& curve : curves (rate))
+            for (const double f : { 31.5, 100.0, 1000.0, 4000.0, 10000.0 })
+            {
+                WeightingFilter w;
+                w.setup (rate, curve.type);
+                const double measured = toDb (sineGain ([&w] (double x) { return w.processSample (x); }, f, rate));
+                EXPECT_NEAR (measured, curveDb (curve, f, rate), 0.01) << curve.name << " at " << f << " Hz, fs " << rate;
+            }
+}
+
+TEST (WeightingFilter, KeepsItsStatesAcrossSetupAndPassesUnknownTypesFlat)
+{
+    WeightingFilter w;
+    w.setup (48000.0, WeightingFilter::a);
+    w.processSample (1.0);
+    const double state = w.onePoles[7].state[0];
+    ASSERT_NE (state, 0.0);
+    w.setup (48000.0, WeightingFilter::a);
+    EXPECT_EQ (w.onePoles[7].state[0], state);
+
+    w.setup (48000.0, 9);
+    EXPECT_EQ (w.normGain, 1.0);
+    EXPECT_EQ (w.processSample (0.3), 0.3);
+    w.setup (48000.0, -1);
+    EXPECT_EQ (w.processSample (0.3), 0.3);
+}
+
+namespace
+{
+RmsWindows preparedWindows (double rate, float windowMs, bool analog)
+{
+    RmsWindows r;
+    r.prepare (rate);
+    r.setup (rate, windowMs, (windowMs - 150.0f) / 2850.0f, analog);
+    return r;
+}
+} // namespace
+
+TEST (RmsWindows, FullScaleSineOnTheFlatCurve)
+{
+    const double rate = 48000.0;
+    auto r = preparedWindows (rate, 600.0f, false);
+    WeightingFilter w;
+    w.setup (rate, WeightingFilter::z);
+    double rms = 0.0;
+    for (int n = 0; n < int (rate); ++n)
+        rms = r.processSample (0, w.processSample (std::sin (2.0 * pi * 1000.0 * n / rate)));
+    EXPECT_NEAR (rms, std::sqrt (0.5) * std::pow (10.0, 0.01 / 20.0), 1e-6);
+}
+
+TEST (RmsWindows, RunningSumEqualsTheRmsOfTheLastWindowAcrossTheRingsWrap)
+{
+    const double rate = 1000.0; // short history: 4000 entries, window of 150 samples
+    auto r = preparedWindows (rate, 150.0f, false);
+    ASSERT_EQ (r.historyLength, 4000u);
+    ASSERT_EQ (r.windowLength, 150u);
+
+    std::mt19937 rng (7);
+    std::uniform_real_distribution<double> dist (-1.0, 1.0);
+    std::deque<double> window;
+    for (int n = 0; n < 9000; ++n)
+    {
+        const double x = dist (rng);
+        window.push_back (x * x);
+        if (window.size() > 150)
+            window.pop_front();
+        double sum = 0.0;
+        for (double v : window)
+            sum += v;
+        const double rms = r.processSample (1, x);
+        ASSERT_NEAR (rms, std::sqrt (sum / 150.0), 1e-9) << "sample " << n;
+    }
+    EXPECT_EQ (r.sums[0], 0.0); // the other channel is untouched
+}
+
+TEST (RmsWindows, WindowOrAnalogChangeRestartsFromSilence)
+{
+    const double rate = 48000.0;
+    for (const bool changeAnalog : { false, true })
+    {
+        auto r = preparedWindows (rate, 600.0f, false);
+        for (int n = 0; n < 48000; ++n)
+        {
+            r.processSample (0, 1.0);
+            r.processSample (1, 1.0);
+        }
+        ASSERT_NEAR (r.processSample (0, 1.0), 1.0, 1e-9);
+
+        // an unchanged set-up keeps the window
+        r.setup (rate, 600.0f, 450.0f / 2850.0f, false);
+        EXPECT_NEAR (r.processSample (0, 1.0), 1.0, 1e-9);
+
+        if (changeAnalog)
+            r.setup (rate, 600.0f, 450.0f / 2850.0f, true);
+        else
+            r.setup (rate, 300.0f, 150.0f / 2850.0f, false);
+        EXPECT_EQ (r.sums[0], 0.0);
+        EXPECT_EQ (r.sums[1], 0.0);
+        for (const auto& h : r.history)
+            for (double v : h)
+                ASSERT_EQ (v, 0.0);
+        const double n = double (r.windowLength);
+        if (changeAnalog) // the smoothing is not cleared: it falls from its value towards the new window
+            EXPECT_NEAR (r.processSample (0, 1.0), std::sqrt (1.0 / n) + (1.0 - std::sqrt (1.0 / n)) * r.followers[0].fall, 1e-12);
+        else
+            EXPECT_NEAR (r.processSample (0, 1.0), std::sqrt (1.0 / n), 1e-12);
+    }
+}
+
+TEST (RmsWindows, AnalogFallTimesAndCoefficients)
+{
+    EXPECT_NEAR (RmsWindows::analogFallMs (600.0f, 450.0f / 2850.0f), 286.5f, 0.05f);
+    EXPECT_NEAR (RmsWindows::analogFallMs (150.0f, 0.0f), 75.0f, 1e-4f);
+    EXPECT_NEAR (RmsWindows::analogFallMs (3000.0f, 1.0f), 115.4f, 0.05f);
+
+    const double rate = 48000.0;
+    auto analog = preparedWindows (rate, 600.0f, true);
+    EXPECT_DOUBLE_EQ (analog.followers[0].rise, timeConstantCoefficient (0.005, rate));
+    EXPECT_NEAR (analog.followers[1].fall, timeConstantCoefficient (0.2865, rate), 1e-7);
+    auto plain = preparedWindows (rate, 600.0f, false);
+    EXPECT_EQ (plain.followers[0].rise, 0.0);
+    EXPECT_EQ (plain.followers[0].fall, 0.0);
+}
+
+TEST (RmsWindows, PrepareResizesKeepingTheHistoryInOrder)
+{
+    RmsWindows r;
+    r.prepare (1.0); // 4 entries
+    r.setup (1.0, 1000.0f, 0.0f, false); // window 1 (clamped below the history length)
+    for (double v : { 1.0, 2.0, 3.0, 4.0, 5.0 })
+        r.processSample (0, v);
+    // oldest to newest: 4, 9, 16, 25
+    r.prepare (1.5); // 6 entries: two zeros appended at the newest end
+    EXPECT_EQ (r.history[0], (std::vector<double> { 4, 9, 16, 25, 0, 0 }));
+    r.prepare (0.75); // 3 entries: the newest dropped
+    EXPECT_EQ (r.history[0], (std::vector<double> { 4, 9, 16 }));
+}
+
+TEST (RmsWindows, UnpreparedWindowsFollowTheRectifiedInput)
+{
+    RmsWindows r;
+    r.setup (48000.0, 600.0f, 0.15f, false);
+    EXPECT_EQ (r.processSample (0, -0.5), 0.5);
+}
