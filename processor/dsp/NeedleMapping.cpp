@@ -24,7 +24,7 @@ const double ebuTable[ebuTableSize] = {
 
 namespace
 {
-// The PPM scales are specified in single precision: 20 / ln 10 as a float.
+// The PPM scales work in single precision: 20 / ln 10 as a float.
 float decibelsSingle (double level) noexcept
 {
     return std::log (static_cast<float> (level)) * 8.685889f;

@@ -30,59 +30,62 @@ inline double highPass (OnePoleFilter& f, double x) noexcept
 }
 } // namespace
 
+namespace
+{
+struct SectionRow
+{
+    int index; // into onePoles
+    std::uint8_t mode;
+    double frequencyHz;
+};
+
+struct CurveRow
+{
+    float normGainDb;
+    int numSections;
+    SectionRow sections[6];
+};
+
+constexpr auto lp = OnePoleFilter::lowPass;
+constexpr auto hp = OnePoleFilter::highPass;
+
+// The one-pole sections and output gain of each curve, indexed by type; D and K add
+// biquads of their own. The 737.9, 107.7 and 20.6 Hz corners are single precision.
+constexpr CurveRow curveRows[] = {
+    /* Z */ { 0.01f, 0, {} },
+    /* A */ { 2.3f, 6, { { 0, lp, 12200.0 }, { 1, lp, 12200.0 }, { 4, hp, 737.9f }, { 5, hp, 107.7f }, { 6, hp, 20.6f }, { 7, hp, 20.6f } } },
+    /* B */ { 0.28f, 5, { { 0, lp, 12200.0 }, { 1, lp, 12200.0 }, { 4, hp, 158.5 }, { 5, hp, 20.6f }, { 6, hp, 20.6f } } },
+    /* C */ { 0.079f, 4, { { 0, lp, 12200.0 }, { 1, lp, 12200.0 }, { 4, hp, 20.6f }, { 5, hp, 20.6f } } },
+    /* D */ { -1.88f, 1, { { 4, hp, 110.0 } } },
+    /* K */ { -0.6f, 0, {} },
+};
+} // namespace
+
 void WeightingFilter::setup (double sampleRate, int type) noexcept
 {
     weightingType = type;
-    const auto lp = OnePoleFilter::lowPass;
-    const auto hp = OnePoleFilter::highPass;
-    float gainDb = 0.0f;
-
-    switch (type)
+    if (type < z || type > k)
     {
-        case z:
-            gainDb = 0.01f;
-            break;
-        case a:
-            setupSection (onePoles[0], lp, 12200.0, sampleRate);
-            setupSection (onePoles[1], lp, 12200.0, sampleRate);
-            setupSection (onePoles[4], hp, 737.9f, sampleRate);
-            setupSection (onePoles[5], hp, 107.7f, sampleRate);
-            setupSection (onePoles[6], hp, 20.6f, sampleRate);
-            setupSection (onePoles[7], hp, 20.6f, sampleRate);
-            gainDb = 2.3f;
-            break;
-        case b:
-            setupSection (onePoles[0], lp, 12200.0, sampleRate);
-            setupSection (onePoles[1], lp, 12200.0, sampleRate);
-            setupSection (onePoles[4], hp, 158.5, sampleRate);
-            setupSection (onePoles[5], hp, 20.6f, sampleRate);
-            setupSection (onePoles[6], hp, 20.6f, sampleRate);
-            gainDb = 0.28f;
-            break;
-        case c:
-            setupSection (onePoles[0], lp, 12200.0, sampleRate);
-            setupSection (onePoles[1], lp, 12200.0, sampleRate);
-            setupSection (onePoles[4], hp, 20.6f, sampleRate);
-            setupSection (onePoles[5], hp, 20.6f, sampleRate);
-            gainDb = 0.079f;
-            break;
-        case d:
-            setupSection (onePoles[4], hp, 110.0, sampleRate);
-            designCookbookBiquad (dPeaks[0], cookbookPeaking, 3150.0, sampleRate, 3.16, 7.05, true);
-            designCookbookBiquad (dPeaks[1], cookbookPeaking, 900.0, sampleRate, 1.0, -2.0, true);
-            designCookbookBiquad (dPeaks[2], cookbookPeaking, 1600.0, sampleRate, 0.88, -1.38, true);
-            gainDb = -1.88f;
-            break;
-        case k:
-            designCookbookBiquad (kHighPass, cookbookHighPass, 38.0, sampleRate, 2.54, 0.0, true);
-            designCookbookBiquad (kShelf, cookbookHighShelf, 1500.0, sampleRate, 0.71, 2.0, true);
-            gainDb = -0.6f;
-            break;
-        default:
-            normGain = 1.0;
-            return;
+        normGain = 1.0;
+        return;
     }
-    normGain = std::exp (gainDb * 0.115129255f);
+
+    const auto& row = curveRows[type];
+    for (int i = 0; i < row.numSections; ++i)
+        setupSection (onePoles[row.sections[i].index], row.sections[i].mode, row.sections[i].frequencyHz, sampleRate);
+
+    if (type == d)
+    {
+        designCookbookBiquad (dPeaks[0], cookbookPeaking, 3150.0, sampleRate, 3.16, 7.05, true);
+        designCookbookBiquad (dPeaks[1], cookbookPeaking, 900.0, sampleRate, 1.0, -2.0, true);
+        designCookbookBiquad (dPeaks[2], cookbookPeaking, 1600.0, sampleRate, 0.88, -1.38, true);
+    }
+    else if (type == k)
+    {
+        designCookbookBiquad (kHighPass, cookbookHighPass, 38.0, sampleRate, 2.54, 0.0, true);
+        designCookbookBiquad (kShelf, cookbookHighShelf, 1500.0, sampleRate, 0.71, 2.0, true);
+    }
+    normGain = std::exp (row.normGainDb * 0.115129255f);
 }
 
 double WeightingFilter::processSample (double x) noexcept
