@@ -16,7 +16,7 @@ apt-get install -y -qq --no-install-recommends \
     libfreetype-dev libfontconfig1-dev libasound2-dev libx11-dev libxext-dev \
     libxinerama-dev libxrandr-dev libxcursor-dev libgl-dev libpng-dev libjpeg-dev zlib1g-dev \
     libflac-dev libvorbis-dev \
-    fontconfig fontconfig-config fonts-dejavu-core fonts-opendin \
+    fontconfig fontconfig-config fonts-dejavu-core fonts-opendin fonts-comfortaa fonts-dancingscript \
     googletest libgtest-dev libbenchmark-dev \
     xvfb xauth \
     > /dev/null
