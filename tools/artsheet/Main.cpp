@@ -2,6 +2,7 @@
 //
 //   oxlo_artsheet <output folder> [--from <picture folder>]
 //
+// scene-<skin>.png: one picture skin at full size, stacked as below.
 // contact-sheet.png: each picture skin assembled as the editor stacks it
 // (faces, needle, overlay, background, knobs, buttons, LED), then every
 // embedded picture labelled with its name, size and storage, filmstrips as a
@@ -368,6 +369,17 @@ namespace
         return sheet;
     }
 
+    /** One picture skin at the size its pictures were painted for (the
+        "200%" window, GUI scale 0.7). */
+    juce::Image sceneImage (int skin)
+    {
+        juce::Image img (juce::Image::RGB, 918, 653, true);
+        juce::Graphics g (img);
+        g.addTransform (juce::AffineTransform::scale (0.7f));
+        scene (g, skin);
+        return img;
+    }
+
     bool write (const juce::Image& image, const juce::File& file)
     {
         file.deleteFile();
@@ -394,7 +406,10 @@ int main (int argc, char** argv)
     outDir.createDirectory();
     const auto contact = outDir.getChildFile ("contact-sheet.png");
     const auto swatches = outDir.getChildFile ("colour-swatches.png");
-    if (! write (contactSheet(), contact) || ! write (swatchSheet(), swatches))
+    bool ok = write (contactSheet(), contact) && write (swatchSheet(), swatches);
+    for (int skin = 0; skin < 4; ++skin)
+        ok = ok && write (sceneImage (skin), outDir.getChildFile ("scene-" + juce::String (skinNames[skin]) + ".png"));
+    if (! ok)
     {
         std::cerr << "oxlo_artsheet: cannot write into " << outDir.getFullPathName() << "\n";
         return 1;
