@@ -16,17 +16,9 @@
     back to vector drawing. An index outside a table also gives a null image,
     never a read outside it.
 
-    Pictures that their own components load (through
-    juce::ImageCache::getFromMemory on the raw data in OxloArt.h):
-      needles 1..3            OxloArt::needle1_32x320_png ... needle3_32x320_png
-      knob cap                OxloArt::knobCap_220x220_png
-      panel separator         OxloArt::panelSeparator_11x232_png
-      backgrounds, two meters OxloArt::backgroundDual0_918x653_png, backgroundDual1_918x652_png ... 3
-      backgrounds, one meter  OxloArt::backgroundSingle0_477x619_png ... 3
-      meters-only top strips  OxloArt::metersOnlyStrip0_918x12_png, 1_918x12, 2_918x11, 3_918x11
-      skin-4 surface texture  OxloArt::surfaceTexture_600x600_jpg
-    backgroundPicture(), metersOnlyStripData() and friends below return those
-    by index, so callers need not spell the names.
+    The pictures that their own components decode and keep (needles,
+    backgrounds, top strips, knob cap, separator, texture) are reached through
+    the EmbeddedFile functions at the end.
 */
 
 //==============================================================================

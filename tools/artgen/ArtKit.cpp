@@ -292,7 +292,7 @@ namespace artgen
             // A bright sky above, a dark floor below and a soft box at the
             // upper left: what polished metal mirrors.
             const auto up = -r.y;
-            auto e = 0.18f + 0.55f * juce::jlimit (0.0f, 1.0f, up * 0.8f + 0.35f);
+            auto e = 0.2f + 0.6f * juce::jlimit (0.0f, 1.0f, up * 0.8f + 0.55f);
             const auto box = r.x * lightDir.x + r.y * lightDir.y + r.z * lightDir.z;
             e += 0.9f * std::pow (juce::jmax (0.0f, box), 12.0f);
             if (up < -0.2f)

@@ -69,26 +69,29 @@ namespace artgen
         Material brushed (juce::Colour base, int seed)
         {
             return [=] (float u, float v) {
-                const float streak = fbm (u * 0.004f, v * 1.1f, 4, 0, 0, seed) - 0.5f;
-                const float fine = grain (u * 0.2f, v, seed) - 0.5f;
-                return shade (base, 1.0f + streak * 0.14f + fine * 0.04f);
+                const float streak = fbm (u * 0.0015f, v * 0.9f, 4, 0, 0, seed) - 0.5f;
+                const float hair = hash01 ((int) std::floor (u * 0.02f + 7.0f * hash01 ((int) (v * 1.43f), 3, seed)), (int) std::floor (v * 1.43f), seed + 1) - 0.5f;
+                const float fine = grain (u, v, seed) - 0.5f;
+                return shade (base, 1.0f + streak * 0.12f + hair * 0.07f + fine * 0.03f);
             };
         }
 
-        // Walnut: warped growth rings along x with fine pores.
+        // Walnut cut along the board: long, gently waving grain lines, fine
+        // fibres and broad bands of darker and lighter wood.
         Material walnut (int seed)
         {
-            const juce::Colour dark (0xff24130a), mid (0xff4a2c17), light (0xff6e4626);
+            const juce::Colour dark (0xff1e0f07), mid (0xff432815), light (0xff6a4325);
             return [=] (float u, float v) {
-                const float warp = fbm (u * 0.0021f, v * 0.011f, 4, 0, 0, seed);
-                const float t = v * 0.055f + warp * 9.0f + 0.6f * std::sin (u * 0.004f + v * 0.01f);
-                const float ring = t - std::floor (t);
-                const float late = std::pow (std::sin (ring * juce::MathConstants<float>::pi), 6.0f);
-                const float pores = fbm (u * 0.012f, v * 0.55f, 3, 0, 0, seed + 5);
-                const float figure = fbm (u * 0.0015f, v * 0.004f, 3, 0, 0, seed + 9);
-                auto c = mix (mid, light, figure * 0.9f);
-                c = mix (c, dark, late * 0.75f + (pores - 0.5f) * 0.5f);
-                return shade (c, 0.96f + 0.08f * grain (u * 0.5f, v, seed));
+                const float wave = fbm (u * 0.0016f, v * 0.006f, 3, 0, 0, seed) - 0.5f;
+                const float y = v + 40.0f * wave + 6.0f * (fbm (u * 0.01f, v * 0.05f, 2, 0, 0, seed + 3) - 0.5f);
+                const float lines = 0.5f + 0.5f * std::sin (y * 0.9f + 3.0f * fbm (u * 0.004f, y * 0.08f, 2, 0, 0, seed + 4));
+                const float grainLine = std::pow (lines, 5.0f);
+                const float fibre = fbm (u * 0.0025f, y * 0.45f, 4, 0, 0, seed + 5);
+                const float band = fbm (u * 0.0008f, y * 0.012f, 3, 0, 0, seed + 9);
+                auto c = mix (mid, light, juce::jlimit (0.0f, 1.0f, (band - 0.3f) * 1.6f));
+                c = shade (c, 0.8f + 0.4f * fibre);
+                c = mix (c, dark, grainLine * 0.55f);
+                return shade (c, 0.97f + 0.06f * grain (u * 0.6f, v, seed));
             };
         }
 
@@ -122,11 +125,19 @@ namespace artgen
               juce::Colour (0xff7bb9e0), juce::Colour (0xff1a96e3), Lettering::neon, 0.8f },
         };
 
-        /** A picture-size image filled with a material sampled in base pixels. */
-        juce::Image materialImage (int w, int h, float sx, float sy, const Material& m)
+        /** A picture-size image with a material sampled in base pixels, filled
+            only inside the given base-pixel areas (the rest is never shown). */
+        juce::Image materialImage (int w, int h, float sx, float sy, const Material& m, std::initializer_list<juce::Rectangle<float>> areas)
         {
             auto img = blank (w, h);
-            forEachPixel (img, [&] (int x, int y, juce::Colour& c) { c = m (((float) x + 0.5f) / sx, ((float) y + 0.5f) / sy); });
+            const juce::Image::BitmapData bd (img, juce::Image::BitmapData::writeOnly);
+            for (const auto& area : areas)
+            {
+                const auto px = area.transformedBy (juce::AffineTransform::scale (sx, sy)).getSmallestIntegerContainer().getIntersection ({ w, h });
+                for (int y = px.getY(); y < px.getBottom(); ++y)
+                    for (int x = px.getX(); x < px.getRight(); ++x)
+                        bd.setPixelColour (x, y, m (((float) x + 0.5f) / sx, ((float) y + 0.5f) / sy));
+            }
             return img;
         }
 
@@ -137,6 +148,15 @@ namespace artgen
             g.reduceClipRegion (basePath, toPicture);
             g.drawImageAt (material, 0, 0);
             g.restoreState();
+        }
+
+        /** Light falling from above across a whole plate. */
+        void plateLight (juce::Graphics& g, juce::Rectangle<float> r, float corner, float top, float bottom)
+        {
+            juce::ColourGradient light (juce::Colours::white.withAlpha (top), 0.0f, r.getY(), juce::Colours::black.withAlpha (bottom), 0.0f, r.getBottom(), false);
+            light.addColour (0.35, juce::Colours::transparentWhite);
+            g.setGradientFill (light);
+            g.fillRoundedRectangle (r, corner);
         }
 
         /** Raised edge: light along the top, dark along the bottom, and a soft
@@ -243,9 +263,9 @@ namespace artgen
                               g.fillPath (text, juce::AffineTransform::translation (0.0f, 1.0f));
                           }));
                     fill ([&] (juce::Graphics& g) {
-                        juce::ColourGradient gold (style.ink.brighter (0.55f), 0.0f, bounds.getY(), style.ink.darker (0.45f), 0.0f, bounds.getBottom(), false);
-                        gold.addColour (0.45, style.ink.brighter (0.15f));
-                        gold.addColour (0.55, style.ink.darker (0.15f));
+                        juce::ColourGradient gold (style.ink.brighter (0.9f), 0.0f, bounds.getY(), style.ink.darker (0.2f), 0.0f, bounds.getBottom(), false);
+                        gold.addColour (0.45, style.ink.brighter (0.5f));
+                        gold.addColour (0.55, style.ink);
                         g.setGradientFill (gold);
                         g.fillPath (text);
                     });
@@ -269,15 +289,15 @@ namespace artgen
             const auto toPicture = juce::AffineTransform::scale (sx, sy);
             const float W = layout.width, H = layout.height;
 
-            const auto plateImg = materialImage (w, h, sx, sy, style.plate);
-            const auto deckImg = materialImage (w, h, sx, sy, style.deck);
-            const auto trayImg = materialImage (w, h, sx, sy, style.tray);
-
             auto img = blank (w, h);
             const juce::Rectangle<float> header { 2.0f, 2.0f, W - 4.0f, 62.0f };
             const juce::Rectangle<float> deck { 2.0f, 66.0f, W - 4.0f, 586.0f };
             const juce::Rectangle<float> bay { 31.0f, 81.0f, layout.windowRight + 21.0f - 31.0f + (layout.dual ? layout.pitch : 0.0f), 352.0f };
             const juce::Rectangle<float> tray { 2.0f, 655.0f, W - 4.0f, H - 657.0f };
+
+            const auto plateImg = materialImage (w, h, sx, sy, style.plate, { header, bay });
+            const auto deckImg = materialImage (w, h, sx, sy, style.deck, { deck });
+            const auto trayImg = materialImage (w, h, sx, sy, style.tray, { tray });
 
             // Shadows that the raised plates cast, drawn first.
             over (img, softShape (w, h, 3.0f, juce::Colours::black.withAlpha (0.8f), [&] (juce::Graphics& g) {
@@ -293,6 +313,9 @@ namespace artgen
                 fillWith (g, roundedRect (tray, 7.5f), toPicture, trayImg);
 
                 g.addTransform (toPicture);
+                plateLight (g, header, 7.5f, 0.1f, 0.08f);
+                plateLight (g, deck, 7.5f, 0.08f, 0.16f);
+                plateLight (g, tray, 7.5f, 0.05f, 0.3f);
                 raisedEdge (g, header, 7.5f, style.bevel);
                 raisedEdge (g, deck, 7.5f, style.bevel);
 
@@ -316,6 +339,7 @@ namespace artgen
                 juce::Graphics g (img);
                 fillWith (g, roundedRect (bay, 6.0f), toPicture, plateImg);
                 g.addTransform (toPicture);
+                plateLight (g, bay, 6.0f, 0.1f, 0.12f);
                 raisedEdge (g, bay, 6.0f, style.bevel);
 
                 for (int m = 0; m < layout.meters(); ++m)
@@ -394,8 +418,8 @@ namespace artgen
                 const float px = (float) x + 0.5f;
                 const float dark = std::exp (-std::pow ((px - 5.0f) / 1.1f, 2.0f));
                 const float light = std::exp (-std::pow ((px - 6.9f) / 0.7f, 2.0f));
-                const float a = juce::jmax (dark * 0.7f, light * 0.22f) * fade;
-                c = (dark * 0.7f >= light * 0.22f ? juce::Colours::black : juce::Colours::white).withAlpha (a);
+                const float a = juce::jmax (dark * 0.85f, light * 0.3f) * fade;
+                c = (dark * 0.85f >= light * 0.3f ? juce::Colours::black : juce::Colours::white).withAlpha (a);
             });
             return img;
         }
@@ -431,10 +455,10 @@ namespace artgen
                         else if (d < d2)
                             d2 = d;
                     }
-                const float crease = juce::jlimit (0.0f, 1.0f, (d2 - d1) * 3.0f);
+                const float crease = juce::jlimit (0.0f, 1.0f, (d2 - d1) * 1.8f);
                 const float cloud = fbm (wx * 0.25f, wy * 0.25f, 4, cellsX / 4, cellsY / 4, 23);
                 const float fine = fbm (wx * 2.0f, wy * 2.0f, 2, cellsX * 2, cellsY * 2, 24);
-                const float value = 0.25f + 0.5f * std::pow (crease, 0.6f) + 0.2f * (cloud - 0.5f) + 0.12f * (fine - 0.5f);
+                const float value = 0.3f + 0.45f * std::pow (crease, 0.8f) + 0.2f * (cloud - 0.5f) + 0.12f * (fine - 0.5f);
                 const auto g = (juce::uint8) juce::jlimit (0.0f, 255.0f, value * 255.0f);
                 c = juce::Colour (g, g, g);
             });

@@ -76,7 +76,7 @@ namespace artgen
             {
                 if (p.r < 16.2f)
                 {
-                    s.height = 10.6f + 0.9f * (1.0f - (p.r * p.r) / (16.2f * 16.2f));
+                    s.height = 10.6f + 2.4f * (1.0f - (p.r * p.r) / (16.2f * 16.2f));
                     const float rings = 0.93f + 0.07f * hash01 ((int) (p.r * 3.0f), 7);
                     s.albedo = juce::Colour::fromFloatRGBA (0.74f * rings, 0.73f * rings, 0.70f * rings, 1.0f);
                     s.metal = 0.8f;
@@ -138,7 +138,7 @@ namespace artgen
         juce::Image bodyFrame (float angle, bool fluted)
         {
             auto img = knobShadow (fluted ? 45.0f : 46.0f);
-            auto body = renderRelief (knobSize, knobSize, 3, [angle, fluted] (float x, float y) {
+            auto body = renderRelief (knobSize, knobSize, 2, [angle, fluted] (float x, float y) {
                 return fluted ? fluteKnob (x, y, angle) : knurledKnob (x, y, angle);
             });
             over (img, body);

@@ -4,7 +4,8 @@
 //
 // Writes each named picture into the output folder; a name that no painter
 // knows is an error, so the build's list and the painters cannot drift apart.
-// "--all" instead of the names writes every picture.
+// "--all" instead of the names writes every picture. With OXLO_ARTGEN_VERBOSE
+// set, the time and size of each picture go to the error stream.
 
 #include "Artwork.h"
 
@@ -87,10 +88,13 @@ int main (int argc, char** argv)
         return 1;
     }
 
+    const bool verbose = juce::SystemStats::getEnvironmentVariable ("OXLO_ARTGEN_VERBOSE", {}).isNotEmpty();
     std::atomic<bool> failed { false };
     parallelFor ((int) wanted.size(), [&] (int i) {
         const auto& picture = *wanted[(size_t) i];
+        const auto t0 = juce::Time::getMillisecondCounterHiRes();
         const auto image = picture.paint();
+        const auto t1 = juce::Time::getMillisecondCounterHiRes();
         if (image.getWidth() != picture.width || image.getHeight() != picture.height)
         {
             std::cerr << "oxlo_artgen: " << picture.name << " came out " << image.getWidth() << " x " << image.getHeight() << "\n";
@@ -98,6 +102,9 @@ int main (int argc, char** argv)
             return;
         }
         const auto data = encode (image, picture.kind);
+        if (verbose)
+            std::cerr << picture.name << ": painted in " << (int) (t1 - t0) << " ms, encoded in "
+                      << (int) (juce::Time::getMillisecondCounterHiRes() - t1) << " ms, " << data.getSize() << " bytes\n";
         if (! outDir.getChildFile (picture.name).replaceWithData (data.getData(), data.getSize()))
         {
             std::cerr << "oxlo_artgen: cannot write " << picture.name << "\n";

@@ -30,14 +30,14 @@ namespace artgen
         // O0..O7: light faces get a deep warm shadow, dark faces a lighter
         // shadow and a brighter glass edge.
         const OverlayLook overlayLooks[8] = {
-            { juce::Colour (0xff2a1e10), 0.62f, juce::Colour (0xffffffff), 0.35f }, // O0 creme face
-            { juce::Colour (0xff142018), 0.6f, juce::Colour (0xfff4ffe0), 0.35f },  // O1 blue skin's pale face
-            { juce::Colour (0xff1a0800), 0.8f, juce::Colour (0xffffd9a0), 0.4f },   // O2 woody's lit amber face
-            { juce::Colour (0xff000000), 0.9f, juce::Colour (0xff7bc6ff), 0.55f },  // O3 neon's black face
-            { juce::Colour (0xff000000), 0.75f, juce::Colour (0xfffff2dc), 0.45f }, // O4 dark face
-            { juce::Colour (0xff000000), 0.8f, juce::Colour (0xffd8e8ff), 0.45f },  // O5 blue, contrast
-            { juce::Colour (0xff2c1a06), 0.6f, juce::Colour (0xffffffff), 0.35f },  // O6 woody, contrast
-            { juce::Colour (0xff0a2a48), 0.6f, juce::Colour (0xffffffff), 0.4f },   // O7 neon, contrast
+            { juce::Colour (0xff2a1e10), 0.85f, juce::Colour (0xffffffff), 0.45f }, // O0 creme face
+            { juce::Colour (0xff142018), 0.85f, juce::Colour (0xfff4ffe0), 0.45f }, // O1 blue skin's pale face
+            { juce::Colour (0xff1a0800), 0.95f, juce::Colour (0xffffd9a0), 0.5f },  // O2 woody's lit amber face
+            { juce::Colour (0xff000000), 0.95f, juce::Colour (0xff7bc6ff), 0.65f }, // O3 neon's black face
+            { juce::Colour (0xff000000), 0.9f, juce::Colour (0xfffff2dc), 0.55f },  // O4 dark face
+            { juce::Colour (0xff000000), 0.9f, juce::Colour (0xffd8e8ff), 0.55f },  // O5 blue, contrast
+            { juce::Colour (0xff2c1a06), 0.85f, juce::Colour (0xffffffff), 0.45f }, // O6 woody, contrast
+            { juce::Colour (0xff0a2a48), 0.85f, juce::Colour (0xffffffff), 0.5f },  // O7 neon, contrast
         };
 
         juce::Image overlay (int index)

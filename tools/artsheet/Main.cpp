@@ -1,6 +1,6 @@
 // oxlo_artsheet: writes two PNG sheets for looking at the embedded artwork.
 //
-//   oxlo_artsheet <output folder> [--from <picture folder>]
+//   oxlo_artsheet <output folder> [--from <picture folder>] [--crop x y w h]
 //
 // scene-<skin>.png: one picture skin at full size, stacked as below.
 // contact-sheet.png: each picture skin assembled as the editor stacks it
@@ -312,9 +312,11 @@ namespace
             }
             else if (! img.isNull())
             {
-                const bool small = img.getWidth() <= area.getWidth() && img.getHeight() <= area.getHeight();
-                g.drawImage (img, area.toFloat(), small ? juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize
-                                                        : juce::RectanglePlacement::centred);
+                // Small pictures are enlarged (up to four times) to show detail.
+                const float zoom = juce::jmin (4.0f, (float) area.getWidth() / (float) img.getWidth(), (float) area.getHeight() / (float) img.getHeight());
+                g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+                g.drawImage (img, area.toFloat().withSizeKeepingCentre ((float) img.getWidth() * zoom, (float) img.getHeight() * zoom),
+                             juce::RectanglePlacement::stretchToFit);
             }
 
             g.setColour (juce::Colours::white);
@@ -406,7 +408,12 @@ int main (int argc, char** argv)
     outDir.createDirectory();
     const auto contact = outDir.getChildFile ("contact-sheet.png");
     const auto swatches = outDir.getChildFile ("colour-swatches.png");
-    bool ok = write (contactSheet(), contact) && write (swatchSheet(), swatches);
+    const auto sheet = contactSheet();
+    bool ok = write (sheet, contact) && write (swatchSheet(), swatches);
+    for (int i = 2; i + 4 < argc; ++i)
+        if (juce::String (argv[i]) == "--crop") // --crop x y w h: a part of the contact sheet, for a closer look
+            ok = ok && write (sheet.getClippedImage ({ atoi (argv[i + 1]), atoi (argv[i + 2]), atoi (argv[i + 3]), atoi (argv[i + 4]) }),
+                              outDir.getChildFile ("contact-sheet-crop.png"));
     for (int skin = 0; skin < 4; ++skin)
         ok = ok && write (sceneImage (skin), outDir.getChildFile ("scene-" + juce::String (skinNames[skin]) + ".png"));
     if (! ok)
