@@ -1,28 +1,57 @@
-#include "Processor.h"
+#include "processor/Processor.h"
+
+#include "processor/DataFolder.h"
+#include "processor/SafeXml.h"
+
+#include <cmath>
 
 Processor::Processor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
+    // The order matters: every step reads what the previous ones left in the
+    // state element, and default.xml must be in it before the host parameters
+    // take their defaults from it.
+    fillSettingRows();
+    addDisplayAndParameterDefaults();
+    overlayDefaultPreset();
+    createHostParameters();
+    initPreviousFilterTypes();
+    applyStateElement();
+    resetAudioPath();
+    createSettings();
+    rebuildPresetList();
+    updateBallistics();
+    loadGlobalSettings();
 }
 
-Processor::~Processor() = default;
+Processor::~Processor()
+{
+    for (auto& setting : settings)
+        setting.reset();
 
-const juce::String Processor::getName() const { return "Oxlomaster"; }
+    for (auto& preset : factoryPresets)
+        preset.reset();
+}
 
-void Processor::prepareToPlay (double, int) {}
-void Processor::releaseResources() {}
-void Processor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
-void Processor::processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) {}
+const juce::String Processor::getName() const
+{
+    return "Oxlomaster";
+}
 
 juce::AudioProcessorEditor* Processor::createEditor()
 {
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
-void Processor::getStateInformation (juce::MemoryBlock&) {}
-void Processor::setStateInformation (const void*, int) {}
+juce::int32 Processor::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet&,
+                                                       const juce::AudioChannelSet& mainOutputLayout,
+                                                       bool idForAudioSuite) const
+{
+    const juce::int32 base = idForAudioSuite ? 0x6A796161 /* 'jyaa' */ : 0x6A636161 /* 'jcaa' */;
+    return base + (mainOutputLayout != juce::AudioChannelSet::stereo() ? 1 : 0);
+}
 
 bool Processor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -30,6 +59,108 @@ bool Processor::isBusesLayoutSupported (const BusesLayout& layouts) const
     return in == layouts.getMainOutputChannelSet() && in.size() >= 1 && in.size() <= 2;
 }
 
+//==============================================================================
+void Processor::fillSettingRows()
+{
+    for (auto row : Setting::fillOrder)
+    {
+        const auto& d = Setting::table[(size_t) row];
+        auto& record = settingRecords[(size_t) row];
+        record.init (d.name, d.defaultValue, d.kind, d.minValue, d.maxValue, d.decimals, d.label, 1.0f);
+        stateElement.setAttribute (record.name, juce::String (d.defaultValue));
+    }
+}
+
+void Processor::addDisplayAndParameterDefaults()
+{
+    stateElement.setAttribute ("presetname", "DEFAULT");
+    stateElement.setAttribute ("GUIsize", guiSize);
+    stateElement.setAttribute ("InstanceLabel", "type in some naughty stuff ...");
+    stateElement.setAttribute ("Skin", "0");
+    stateElement.setAttribute ("MeterType", meterType);
+    stateElement.setAttribute ("InPlaceButtonState", "1");
+    stateElement.setAttribute ("Weighting", "0");
+
+    for (const auto& d : HostParam::table)
+        stateElement.setAttribute (d.id, d.defaultText);
+}
+
+void Processor::createHostParameters()
+{
+    for (int i = 0; i < HostParam::count; ++i)
+    {
+        const auto& d = HostParam::table[(size_t) i];
+
+        switch (d.kind)
+        {
+            case HostParam::Kind::floating:
+            {
+                // default.xml may carry anything: a default outside the range
+                // would leave the parameter's raw value outside it too, where
+                // the audio path and the host would disagree about it.
+                const auto range = HostParam::rangeOf (d);
+                const auto def = range.snapToLegalValue (SafeXml::toFloat (SafeXml::readNumber (stateElement, d.id, 0.0)));
+                auto* p = new juce::AudioParameterFloat (d.id, d.id, range, def,
+                                                         juce::AudioParameterFloatAttributes().withStringFromValueFunction (d.text));
+                floatParams[(size_t) d.slot] = p;
+                addParameter (p);
+                break;
+            }
+
+            case HostParam::Kind::boolean:
+            {
+                auto* p = new juce::AudioParameterBool (d.id, d.id, stateElement.getBoolAttribute (d.id, false));
+                boolParams[(size_t) d.slot] = p;
+                addParameter (p);
+                break;
+            }
+
+            case HostParam::Kind::choice:
+            {
+                // As for floats: an index outside the choices would reach the
+                // audio path through getIndex().
+                const auto choices = HostParam::choicesOf ((HostParam::Index) i);
+                const auto def = juce::jlimit (0, choices.size() - 1, stateElement.getIntAttribute (d.id, 0));
+                auto* p = new juce::AudioParameterChoice (d.id, d.id, choices, def);
+                choiceParams[(size_t) d.slot] = p;
+                addParameter (p);
+                break;
+            }
+        }
+    }
+}
+
+void Processor::createSettings()
+{
+    for (auto& setting : settings)
+        setting = std::make_unique<cParam>();
+
+    for (size_t row = 0; row < settings.size(); ++row)
+    {
+        const auto& record = settingRecords[row];
+        auto& setting = *settings[row];
+
+        if (record.kind == cParam::switchKind)
+        {
+            setting.initSwitch (stateElement.getBoolAttribute (record.name, false), record.name);
+            continue;
+        }
+
+        auto value = SafeXml::toFloat (SafeXml::readNumber (stateElement, record.name, 0.0));
+
+        if (! (value >= record.minValue && value <= record.maxValue))
+            value = record.value;
+
+        setting.initFloat (value, record.name, record.minValue, record.maxValue, record.decimals, record.label, record.skew);
+    }
+}
+
+void Processor::loadGlobalSettings()
+{
+    globalSettings->load (DataFolder::file (GlobalSettings::fileName));
+}
+
+//==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new Processor();

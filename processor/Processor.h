@@ -1,21 +1,50 @@
 #pragma once
 
+#include "processor/Decibels.h"
+#include "processor/GlobalSettings.h"
+#include "processor/HostParameters.h"
+#include "processor/SettingParam.h"
+#include "processor/SettingTable.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-/** The plug-in's audio processor: one per plug-in instance. */
+#include <array>
+#include <memory>
+
+/** The plug-in's audio processor: one per plug-in instance, created by
+    createPluginFilter and owned by the format wrapper.
+
+    It owns the 23 host parameters (registered with the host, read through
+    JUCE's atomic values), the 40 internal settings (cParam, not registered),
+    the state element, the preset lists, the display choices the editor
+    edits, and the audio path.
+
+    Threads: the editor (message thread) and the audio thread share the plain
+    public fields without locks; a torn read of one field is accepted. Host
+    parameters are changed only through their host-notifying setters.
+
+    Display integers (skin, guiSize, displaySolo, displayDuo, weighting,
+    meterType, lastPresetNumber) are stored as a preset or host state carried
+    them, which may be out of range or negative. Never index a table with the
+    raw field: use the ...Index() accessors below, which limit each to its
+    table. */
 class Processor : public juce::AudioProcessor
 {
 public:
     Processor();
     ~Processor() override;
 
+    //==============================================================================
+    // juce::AudioProcessor
+
     const juce::String getName() const override;
 
-    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     void processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
     bool supportsDoublePrecisionProcessing() const override { return true; }
+    void reset() override;
 
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
@@ -24,17 +53,155 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
+    // Presets are not offered to the host as programs.
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
     const juce::String getProgramName (int) override { return "Default"; }
     void changeProgramName (int, const juce::String&) override {}
 
-    void getStateInformation (juce::MemoryBlock&) override;
-    void setStateInformation (const void*, int) override;
+    /** The host state: JUCE's binary XML framing around an element holding the
+        host parameters and settings normalised to 0..1 and the display values
+        raw. */
+    void getStateInformation (juce::MemoryBlock& destData) override;
 
+    /** Restores a host state; a chunk that is not ours changes nothing. Also
+        reads states of the family's three-meter-type product. */
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    /** 'jcaa' (native) or 'jyaa' (AudioSuite), plus 1 when the main output is
+        not stereo. */
+    juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
+                                                const juce::AudioChannelSet& mainOutputLayout,
+                                                bool idForAudioSuite) const override;
+
+    /** Main input and output equal, mono or stereo. */
     bool isBusesLayoutSupported (const BusesLayout&) const override;
 
+    //==============================================================================
+    // Audio path (ProcessorAudio.cpp)
+
+    /** Sets the previous filter types of the audio path from the state element. */
+    void initPreviousFilterTypes();
+
+    /** Zeroes the trim smoothers and meter results and replaces every DSP
+        record by a freshly constructed one. */
+    void resetAudioPath();
+
+    /** Pushes the current ballistics settings into the needle models and
+        followers; called by the constructor, prepareToPlay and every block. */
+    void updateBallistics();
+
+    //==============================================================================
+    // State element and host state (ProcessorState.cpp)
+
+    /** "BrimvoldeOxlomaster": the root tag of the state element, the host
+        state and preset files. */
+    static juce::String getStateTagName();
+
+    /** The tag of the family's three-meter-type product, accepted when
+        applying presets and host states. */
+    static juce::String getFamilyTagName();
+
+    /** Copies the state element into knobResetValues, the setting rows (when
+        in range) and the display members present in it. Touches neither the
+        host parameters, nor the cParam settings, nor presetName. */
+    void applyStateElement();
+
+    //==============================================================================
+    // Presets and the data folder (Presets.cpp); message thread only
+
+    /** The data folder, with a trailing "/". */
+    juce::String getDataFolder() const;
+
+    /** Rebuilds presetList (17 factory presets, then the user presets),
+        factoryPresets, factoryPresetTexts, userPresetTexts, userPresetNames
+        and numPresets. */
+    void rebuildPresetList();
+    void loadFactoryPresets();
+    void scanUserPresets();
+
+    /** Copies every attribute of default.xml into the state element. */
+    void overlayDefaultPreset();
+
+    /** Writes the current values into the element, in real units. */
+    void writePreset (juce::XmlElement& xml) const;
+
+    /** Applies a preset element; an element of another tag changes nothing. */
+    void applyPreset (const juce::XmlElement& xml);
+
+    /** Parses the text and applies it; unparsable text changes nothing. */
+    void applyPresetText (const juce::String& text);
+
+    /** Writes the current values as a preset file; false when the file could
+        not be written, in which case an existing file is left as it was. */
+    bool savePresetFile (const juce::File& file);
+
+    /** Parses the file and applies it. */
+    void loadPresetFile (const juce::File& file);
+
+    juce::String getPresetName() const;
+    void setPresetName (const juce::String& newName);
+
+    /** Reads settings.xml from the data folder into the shared GlobalSettings. */
+    void loadGlobalSettings();
+
+    //==============================================================================
+    // Display tables, and the raw display members limited to them
+
+    static constexpr int numSkins = 8;
+    static constexpr int numGuiSizes = 6;
+    static constexpr int numDisplaySoloModes = 3;
+    static constexpr int numDisplayDuoModes = 2;
+    static constexpr int numWeightings = 6;
+    static constexpr int numMeterTypes = 6;   // 0 VU, 1 PPM DIN, 2 PPM BBC, 3 PPM EBU, 4 PPM Nordic, 5 RMS
+
+    int skinIndex() const noexcept          { return juce::jlimit (0, numSkins - 1, skin); }
+    int guiSizeIndex() const noexcept       { return juce::jlimit (0, numGuiSizes - 1, guiSize); }
+    int displaySoloIndex() const noexcept   { return juce::jlimit (0, numDisplaySoloModes - 1, displaySolo); }
+    int displayDuoIndex() const noexcept    { return juce::jlimit (0, numDisplayDuoModes - 1, displayDuo); }
+    int weightingIndex() const noexcept     { return juce::jlimit (0, numWeightings - 1, weighting); }
+    int meterTypeIndex() const noexcept     { return juce::jlimit (0, numMeterTypes - 1, meterType); }
+
+    /** True when lastPresetNumber names an entry of presetList. */
+    bool hasValidLastPreset() const noexcept { return juce::isPositiveAndBelow (lastPresetNumber, presetList.size()); }
+
+    //==============================================================================
+    static constexpr int numFactoryPresets = 17;
+
+    int numPresets = 0;                                   // entries in presetList
+    std::array<std::unique_ptr<juce::XmlElement>, numFactoryPresets> factoryPresets;
+    juce::StringArray factoryPresetTexts;
+    juce::StringArray userPresetTexts;
+    juce::StringArray userPresetNames;                    // same order as userPresetTexts
+    juce::StringArray presetList;                         // factory texts, then user texts; index = preset number
+    juce::SharedResourcePointer<GlobalSettings> globalSettings;
+    int lastPresetNumber = -1;                            // last preset chosen in the browser; -1 none
+
+    std::array<juce::AudioParameterFloat*, FloatParam::count> floatParams {};     // owned by the base class
+    std::array<float, FloatParam::count> knobResetValues {};                     // real units, per floatParams slot
+    std::array<juce::AudioParameterChoice*, ChoiceParam::count> choiceParams {};
+    std::array<juce::AudioParameterBool*, BoolParam::count> boolParams {};
+    std::array<std::unique_ptr<cParam>, Setting::count> settings;                // index = Setting::Id
+
+    juce::String presetName { "DEFAULT" };                // XML "presetname"
+    juce::String instanceLabel;                           // XML "InstanceLabel"
+    juce::XmlElement stateElement { getStateTagName() };  // built-in defaults overlaid by default.xml
+    int skin = 0;                                         // 0..7, XML "Skin"
+    int guiSize = 3;                                      // 0..5, XML "GUIsize"
+    int displaySolo = 0;                                  // 0..2, XML "DisplaySolo"
+    int displayDuo = 0;                                   // 0..1, XML "DisplayDuo"
+    int weighting = 0;                                    // 0..5, XML "Weighting"
+    bool inPlaceButtonState = true;                       // XML "InPlaceButtonState"
+    int meterType = 0;                                    // 0..5, XML "MeterType"
+    std::array<SettingRecord, Setting::count> settingRecords;
+
 private:
+    // Construction steps (Processor.cpp)
+    void fillSettingRows();
+    void addDisplayAndParameterDefaults();
+    void createHostParameters();
+    void createSettings();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Processor)
 };

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The plug-in's data folder: the user's application-data folder +
+    "/Brimvolde/Oxlomaster/". It holds default.xml, UserPresets/ (preset files) and
+    settings.xml, shared by every instance and every format build. The
+    processor only reads it (and writes user presets); it never creates it. */
+namespace DataFolder
+{
+    /** The folder as a text, with the trailing "/". */
+    juce::String path();
+
+    /** A file or folder inside the data folder, e.g. file ("default.xml"). */
+    juce::File file (const juce::String& relativePath);
+
+    constexpr const char* defaultPresetName = "default.xml";
+    constexpr const char* userPresetFolderName = "UserPresets";
+}

@@ -1,0 +1,212 @@
+#include "processor/FactoryPresets.h"
+
+namespace FactoryPresets
+{
+// One line each: the declaration, a space, the preset element.
+const std::array<const char*, count> texts { {
+    // 1. Standard VU
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <BrimvoldeOxlo "
+        "presetname=\"Standard VU\" presetcategory=\"0\" MeterType=\"0\" TrimL=\"0.0\" TrimR=\"0.0\" "
+        "TrimMid=\"0.0\" TrimSide=\"0.0\" Link=\"0\" Monitor=\"0\" PolarityL=\"0\" PolarityR=\"0\" "
+        "MuteL=\"0\" MuteR=\"0\" FilterOn=\"0\" FilterHPFtype=\"1\" FilterHPF=\"20\" FilterLPFtype=\"1\" "
+        "FilterLPF=\"20000\" DynEqOn=\"0\" DynEqListen=\"0\" DynEqType=\"0\" DynEqFreq=\"2400\" "
+        "DynEqDepth=\"100\" MonoMakerOn=\"0\" MonoMakerFreq=\"80\" MonoMakerAmountPct=\"100\" "
+        "ForceMono=\"0\" ShowMeterValues=\"0\" ShowHoldNeedle=\"0\" ShowChannelTools=\"1\" "
+        "ShowPanel=\"0\" HideAll=\"0\" ShowDualMeters=\"1\" ShowMetersOnly=\"0\" DisplaySolo=\"0\" "
+        "DisplayDuo=\"0\" RiseVU=\"300\" FallVU=\"300\" RiseDIN=\"5\" FallDIN=\"1800\" RiseBBC=\"10\" "
+        "FallBBC=\"2800\" RiseEBU=\"10\" FallEBU=\"2800\" RiseNordic=\"5\" FallNordic=\"2400\" "
+        "RmsWindow=\"600\" VUmode=\"1\" Overshoot=\"1.0\" LEDpeakLevel=\"-6.0\" LEDclipLevel=\"0.00\" "
+        "LEDclipHoldTime=\"5.0\" LEDclipHoldInf=\"0\" VUholdTime=\"5.0\" VUholdTimeInf=\"0\" "
+        "ReadoutHoldTime=\"5.0\" ReadoutHoldTimeInf=\"0\" CalVU=\"-18.0\" CalDIN=\"-18.0\" "
+        "CalBBC=\"-18.0\" CalEBU=\"-18.0\" Weighting=\"0\" RMSplus3=\"1\" CalNordic=\"-18.0\"/>",
+    // 2. PPM Type I - DIN
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <BrimvoldeOxlo "
+        "presetname=\"PPM Type I - DIN\" presetcategory=\"0\" MeterType=\"1\" TrimL=\"0.0\" "
+        "TrimR=\"0.0\" TrimMid=\"0.0\" TrimSide=\"0.0\" Link=\"0\" Monitor=\"0\" PolarityL=\"0\" "
+        "PolarityR=\"0\" MuteL=\"0\" MuteR=\"0\" FilterOn=\"0\" FilterHPFtype=\"1\" FilterHPF=\"20\" "
+        "FilterLPFtype=\"1\" FilterLPF=\"20000\" DynEqOn=\"0\" DynEqListen=\"0\" DynEqType=\"0\" "
+        "DynEqFreq=\"2400\" DynEqDepth=\"100\" MonoMakerOn=\"0\" MonoMakerFreq=\"80\" MonoMakerAmountPct=\"100\" "
+        "ForceMono=\"0\" ShowMeterValues=\"0\" DisplaySolo=\"0\" DisplayDuo=\"0\" RiseVU=\"300\" "
+        "FallVU=\"300\" RiseDIN=\"5\" FallDIN=\"1800\" RiseBBC=\"10\" FallBBC=\"2800\" RiseEBU=\"10\" "
+        "FallEBU=\"2800\" RiseNordic=\"5\" FallNordic=\"2400\" RmsWindow=\"600\" VUmode=\"1\" "
+        "Overshoot=\"1.0\" LEDpeakLevel=\"-6.0\" LEDclipLevel=\"0.00\" LEDclipHoldTime=\"5.0\" "
+        "LEDclipHoldInf=\"0\" VUholdTime=\"5.0\" VUholdTimeInf=\"0\" ReadoutHoldTime=\"5.0\" "
+        "ReadoutHoldTimeInf=\"0\" CalVU=\"-18.0\" CalDIN=\"-18.0\" CalBBC=\"-18.0\" CalEBU=\"-18.0\" "
+        "Weighting=\"0\" RMSplus3=\"1\" CalNordic=\"-18.0\"/>",
+    // 3. PPM Type I - Nordic
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <BrimvoldeOxlomaster "
+        "presetname=\"PPM Type I - Nordic\" presetcategory=\"0\" MeterType=\"4\" TrimL=\"0.0\" "
+        "TrimR=\"0.0\" TrimMid=\"0.0\" TrimSide=\"0.0\" Link=\"0\" Monitor=\"0\" PolarityL=\"0\" "
+        "PolarityR=\"0\" MuteL=\"0\" MuteR=\"0\" FilterOn=\"0\" FilterHPFtype=\"1\" FilterHPF=\"20\" "
+        "FilterLPFtype=\"1\" FilterLPF=\"20000\" DynEqOn=\"0\" DynEqListen=\"0\" DynEqType=\"0\" "
+        "DynEqFreq=\"2400\" DynEqDepth=\"100\" MonoMakerOn=\"0\" MonoMakerFreq=\"80\" MonoMakerAmountPct=\"100\" "
+        "ForceMono=\"0\" ShowMeterValues=\"0\" DisplaySolo=\"0\" DisplayDuo=\"0\" RiseVU=\"300\" "
+        "FallVU=\"300\" RiseDIN=\"5\" FallDIN=\"1800\" RiseBBC=\"10\" FallBBC=\"2800\" RiseEBU=\"10\" "
+        "FallEBU=\"2800\" RiseNordic=\"5\" FallNordic=\"2400\" RmsWindow=\"600\" VUmode=\"1\" "
+        "Overshoot=\"1.0\" LEDpeakLevel=\"-6.0\" LEDclipLevel=\"0.00\" LEDclipHoldTime=\"5.0\" "
+        "LEDclipHoldInf=\"0\" VUholdTime=\"5.0\" VUholdTimeInf=\"0\" ReadoutHoldTime=\"5.0\" "
+        "ReadoutHoldTimeInf=\"0\" CalVU=\"-18.0\" CalDIN=\"-18.0\" CalBBC=\"-18.0\" CalEBU=\"-18.0\" "
+        "Weighting=\"0\" RMSplus3=\"1\" CalNordic=\"-18.0\"/>",
+    // 4. PPM Type IIa - BBC
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <BrimvoldeOxlomaster "
+        "presetname=\"PPM Type IIa - BBC\" presetcategory=\"0\" MeterType=\"2\" TrimL=\"0.0\" "
+        "TrimR=\"0.0\" TrimMid=\"0.0\" TrimSide=\"0.0\" Link=\"0\" Monitor=\"0\" PolarityL=\"0\" "
+        "PolarityR=\"0\" MuteL=\"0\" MuteR=\"0\" FilterOn=\"0\" FilterHPFtype=\"1\" FilterHPF=\"20\" "
+        "FilterLPFtype=\"1\" FilterLPF=\"20000\" DynEqOn=\"0\" DynEqListen=\"0\" DynEqType=\"0\" "
+        "DynEqFreq=\"2400\" DynEqDepth=\"100\" MonoMakerOn=\"0\" MonoMakerFreq=\"80\" MonoMakerAmountPct=\"100\" "
+        "ForceMono=\"0\" ShowMeterValues=\"0\" DisplaySolo=\"0\" DisplayDuo=\"0\" RiseVU=\"300\" "
+        "FallVU=\"300\" RiseDIN=\"5\" FallDIN=\"1800\" RiseBBC=\"10\" FallBBC=\"2800\" RiseEBU=\"10\" "
+        "FallEBU=\"2800\" RiseNordic=\"5\" FallNordic=\"2400\" RmsWindow=\"600\" VUmode=\"1\" "
+        "Overshoot=\"1.0\" LEDpeakLevel=\"-6.0\" LEDclipLevel=\"0.00\" LEDclipHoldTime=\"5.0\" "
+        "LEDclipHoldInf=\"0\" VUholdTime=\"5.0\" VUholdTimeInf=\"0\" ReadoutHoldTime=\"5.0\" "
+        "ReadoutHoldTimeInf=\"0\" CalVU=\"-18.0\" CalDIN=\"-18.0\" CalBBC=\"-18.0\" CalEBU=\"-18.0\" "
+        "Weighting=\"0\" RMSplus3=\"1\" CalNordic=\"-18.0\"/>",
+    // 5. PPM Type IIa - EBU
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <BrimvoldeOxlomaster "
+        "presetname=\"PPM Type IIa - EBU\" presetcategory=\"0\" MeterType=\"3\" TrimL=\"0.0\" "
+        "TrimR=\"0.0\" TrimMid=\"0.0\" TrimSide=\"0.0\" Link=\"0\" Monitor=\"0\" PolarityL=\"0\" "
+        "PolarityR=\"0\" MuteL=\"0\" MuteR=\"0\" FilterOn=\"0\" FilterHPFtype=\"1\" FilterHPF=\"20\" "
+        "FilterLPFtype=\"1\" FilterLPF=\"20000\" DynEqOn=\"0\" DynEqListen=\"0\" DynEqType=\"0\" "
+        "DynEqFreq=\"2400\" DynEqDepth=\"100\" MonoMakerOn=\"0\" MonoMakerFreq=\"80\" MonoMakerAmountPct=\"100\" "
+        "ForceMono=\"0\" ShowMeterValues=\"0\" DisplaySolo=\"0\" DisplayDuo=\"0\" RiseVU=\"300\" "
+        "FallVU=\"300\" RiseDIN=\"5\" FallDIN=\"1800\" RiseBBC=\"10\" FallBBC=\"2800\" RiseEBU=\"10\" "
+        "FallEBU=\"2800\" RiseNordic=\"5\" FallNordic=\"2400\" RmsWindow=\"600\" VUmode=\"1\" "
+        "Overshoot=\"1.0\" LEDpeakLevel=\"-6.0\" LEDclipLevel=\"0.00\" LEDclipHoldTime=\"5.0\" "
+        "LEDclipHoldInf=\"0\" VUholdTime=\"5.0\" VUholdTimeInf=\"0\" ReadoutHoldTime=\"5.0\" "
+        "ReadoutHoldTimeInf=\"0\" CalVU=\"-18.0\" CalDIN=\"-18.0\" CalBBC=\"-18.0\" CalEBU=\"-18.0\" "
+        "Weighting=\"0\" RMSplus3=\"1\" CalNordic=\"-18.0\"/>",
+    // 6. Standard RMS-Meter
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <BrimvoldeOxlo "
+        "presetname=\"Standard RMS-Meter\" presetcategory=\"0\" MeterType=\"5\" TrimL=\"0.0\" "
+        "TrimR=\"0.0\" TrimMid=\"0.0\" TrimSide=\"0.0\" Link=\"0\" Monitor=\"0\" PolarityL=\"0\" "
+        "PolarityR=\"0\" MuteL=\"0\" MuteR=\"0\" FilterOn=\"0\" FilterHPFtype=\"1\" FilterHPF=\"20\" "
+        "FilterLPFtype=\"1\" FilterLPF=\"20000\" DynEqOn=\"0\" DynEqListen=\"0\" DynEqType=\"0\" "
+        "DynEqFreq=\"2400\" DynEqDepth=\"100\" MonoMakerOn=\"0\" MonoMakerFreq=\"80\" MonoMakerAmountPct=\"100\" "
+        "DisplaySolo=\"0\" DisplayDuo=\"0\" RiseVU=\"300\" FallVU=\"300\" RiseDIN=\"5\" FallDIN=\"1800\" "
+        "RiseBBC=\"10\" FallBBC=\"2800\" RiseEBU=\"10\" FallEBU=\"2800\" RiseNordic=\"5\" FallNordic=\"2400\" "
+        "RmsWindow=\"600\" VUmode=\"1\" Overshoot=\"1.0\" LEDpeakLevel=\"-6.0\" LEDclipLevel=\"0.00\" "
+        "LEDclipHoldTime=\"5.0\" LEDclipHoldInf=\"0\" VUholdTime=\"5.0\" VUholdTimeInf=\"0\" "
+        "ReadoutHoldTime=\"5.0\" ReadoutHoldTimeInf=\"0\" CalVU=\"-18.0\" CalDIN=\"-18.0\" "
+        "CalBBC=\"-18.0\" CalEBU=\"-18.0\" Weighting=\"0\" CalNordic=\"-16.4\" RMSanalog=\"1\" "
+        "RmsRedThreshold=\"0\" RmsComfortZone=\"12\" RmsOffset=\"0\"/>",
+    // 7. RMS-Meter +3dB (AES-17)
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <BrimvoldeOxlo "
+        "presetname=\"RMS-Meter +3dB (AES-17)\" presetcategory=\"0\" MeterType=\"5\" TrimL=\"0.0\" "
+        "TrimR=\"0.0\" TrimMid=\"0.0\" TrimSide=\"0.0\" Link=\"0\" Monitor=\"0\" PolarityL=\"0\" "
+        "PolarityR=\"0\" MuteL=\"0\" MuteR=\"0\" FilterOn=\"0\" FilterHPFtype=\"1\" FilterHPF=\"20\" "
+        "FilterLPFtype=\"1\" FilterLPF=\"20000\" DynEqOn=\"0\" DynEqListen=\"0\" DynEqType=\"0\" "
+        "DynEqFreq=\"2400\" DynEqDepth=\"100\" MonoMakerOn=\"0\" MonoMakerFreq=\"80\" MonoMakerAmountPct=\"100\" "
+        "DisplaySolo=\"0\" DisplayDuo=\"0\" RiseVU=\"300\" FallVU=\"300\" RiseDIN=\"5\" FallDIN=\"1800\" "
+        "RiseBBC=\"10\" FallBBC=\"2800\" RiseEBU=\"10\" FallEBU=\"2800\" RiseNordic=\"5\" FallNordic=\"2400\" "
+        "RmsWindow=\"600\" VUmode=\"1\" Overshoot=\"1.0\" LEDpeakLevel=\"-6.0\" LEDclipLevel=\"0.00\" "
+        "LEDclipHoldTime=\"5.0\" LEDclipHoldInf=\"0\" VUholdTime=\"5.0\" VUholdTimeInf=\"0\" "
+        "ReadoutHoldTime=\"5.0\" ReadoutHoldTimeInf=\"0\" CalVU=\"-18.0\" CalDIN=\"-18.0\" "
+        "CalBBC=\"-18.0\" CalEBU=\"-18.0\" Weighting=\"0\" CalNordic=\"-16.4\" RMSanalog=\"0\" "
+        "RmsRedThreshold=\"0\" RmsComfortZone=\"12\" RmsOffset=\"1\"/>",
+    // 8. K-12 Meter
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <BrimvoldeOxlo "
+        "presetname=\"K-12 Meter\" presetcategory=\"0\" MeterType=\"5\" TrimL=\"0.0\" TrimR=\"0.0\" "
+        "TrimMid=\"0.0\" TrimSide=\"0.0\" Link=\"0\" Monitor=\"0\" PolarityL=\"0\" PolarityR=\"0\" "
+        "MuteL=\"0\" MuteR=\"0\" FilterOn=\"0\" FilterHPFtype=\"1\" FilterHPF=\"20\" FilterLPFtype=\"1\" "
+        "FilterLPF=\"20000\" DynEqOn=\"0\" DynEqListen=\"0\" DynEqType=\"0\" DynEqFreq=\"2400\" "
+        "DynEqDepth=\"100\" MonoMakerOn=\"0\" MonoMakerFreq=\"80\" MonoMakerAmountPct=\"100\" "
+        "DisplaySolo=\"0\" DisplayDuo=\"0\" RiseVU=\"300\" FallVU=\"300\" RiseDIN=\"5\" FallDIN=\"1800\" "
+        "RiseBBC=\"10\" FallBBC=\"2800\" RiseEBU=\"10\" FallEBU=\"2800\" RiseNordic=\"5\" FallNordic=\"2400\" "
+        "RmsWindow=\"600\" VUmode=\"1\" Overshoot=\"1.0\" LEDpeakLevel=\"-6.0\" LEDclipLevel=\"0.00\" "
+        "LEDclipHoldTime=\"5.0\" LEDclipHoldInf=\"0\" VUholdTime=\"5.0\" VUholdTimeInf=\"0\" "
+        "ReadoutHoldTime=\"5.0\" ReadoutHoldTimeInf=\"0\" CalVU=\"-18.0\" CalDIN=\"-18.0\" "
+        "CalBBC=\"-18.0\" CalEBU=\"-18.0\" Weighting=\"0\" CalNordic=\"-16.4\" RMSanalog=\"0\" "
+        "RmsRedThreshold=\"4\" RmsComfortZone=\"4\" RmsOffset=\"2\"/>",
+    // 9. K-14 Meter
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <BrimvoldeOxlo "
+        "presetname=\"K-14 Meter\" presetcategory=\"0\" MeterType=\"5\" TrimL=\"0.0\" TrimR=\"0.0\" "
+        "TrimMid=\"0.0\" TrimSide=\"0.0\" Link=\"0\" Monitor=\"0\" PolarityL=\"0\" PolarityR=\"0\" "
+        "MuteL=\"0\" MuteR=\"0\" FilterOn=\"0\" FilterHPFtype=\"1\" FilterHPF=\"20\" FilterLPFtype=\"1\" "
+        "FilterLPF=\"20000\" DynEqOn=\"0\" DynEqListen=\"0\" DynEqType=\"0\" DynEqFreq=\"2400\" "
+        "DynEqDepth=\"100\" MonoMakerOn=\"0\" MonoMakerFreq=\"80\" MonoMakerAmountPct=\"100\" "
+        "DisplaySolo=\"0\" DisplayDuo=\"0\" RiseVU=\"300\" FallVU=\"300\" RiseDIN=\"5\" FallDIN=\"1800\" "
+        "RiseBBC=\"10\" FallBBC=\"2800\" RiseEBU=\"10\" FallEBU=\"2800\" RiseNordic=\"5\" FallNordic=\"2400\" "
+        "RmsWindow=\"600\" VUmode=\"1\" Overshoot=\"1.0\" LEDpeakLevel=\"-6.0\" LEDclipLevel=\"0.00\" "
+        "LEDclipHoldTime=\"5.0\" LEDclipHoldInf=\"0\" VUholdTime=\"5.0\" VUholdTimeInf=\"0\" "
+        "ReadoutHoldTime=\"5.0\" ReadoutHoldTimeInf=\"0\" CalVU=\"-18.0\" CalDIN=\"-18.0\" "
+        "CalBBC=\"-18.0\" CalEBU=\"-18.0\" Weighting=\"0\" CalNordic=\"-16.4\" RMSanalog=\"0\" "
+        "RmsRedThreshold=\"4\" RmsComfortZone=\"4\" RmsOffset=\"3\"/>",
+    // 10. K-20 Meter
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <BrimvoldeOxlo "
+        "presetname=\"K-20 Meter\" presetcategory=\"0\" MeterType=\"5\" TrimL=\"0.0\" TrimR=\"0.0\" "
+        "TrimMid=\"0.0\" TrimSide=\"0.0\" Link=\"0\" Monitor=\"0\" PolarityL=\"0\" PolarityR=\"0\" "
+        "MuteL=\"0\" MuteR=\"0\" FilterOn=\"0\" FilterHPFtype=\"1\" FilterHPF=\"20\" FilterLPFtype=\"1\" "
+        "FilterLPF=\"20000\" DynEqOn=\"0\" DynEqListen=\"0\" DynEqType=\"0\" DynEqFreq=\"2400\" "
+        "DynEqDepth=\"100\" MonoMakerOn=\"0\" MonoMakerFreq=\"80\" MonoMakerAmountPct=\"100\" "
+        "DisplaySolo=\"0\" DisplayDuo=\"0\" RiseVU=\"300\" FallVU=\"300\" RiseDIN=\"5\" FallDIN=\"1800\" "
+        "RiseBBC=\"10\" FallBBC=\"2800\" RiseEBU=\"10\" FallEBU=\"2800\" RiseNordic=\"5\" FallNordic=\"2400\" "
+        "RmsWindow=\"600\" VUmode=\"1\" Overshoot=\"1.0\" LEDpeakLevel=\"-6.0\" LEDclipLevel=\"0.00\" "
+        "LEDclipHoldTime=\"5.0\" LEDclipHoldInf=\"0\" VUholdTime=\"5.0\" VUholdTimeInf=\"0\" "
+        "ReadoutHoldTime=\"5.0\" ReadoutHoldTimeInf=\"0\" CalVU=\"-18.0\" CalDIN=\"-18.0\" "
+        "CalBBC=\"-18.0\" CalEBU=\"-18.0\" Weighting=\"0\" CalNordic=\"-16.4\" RMSanalog=\"0\" "
+        "RmsRedThreshold=\"4\" RmsComfortZone=\"4\" RmsOffset=\"4\"/>",
+    // 11. Subtle Widening
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <BrimvoldeOxlo "
+        "presetname=\"Subtle Widening\" presetcategory=\"1\" MeterType=\"0\" TrimL=\"0.0\" "
+        "TrimR=\"0.0\" TrimMid=\"-0.2\" TrimSide=\"0.2\" Link=\"0\" Monitor=\"0\" PolarityL=\"0\" "
+        "PolarityR=\"0\" MuteL=\"0\" MuteR=\"0\" FilterOn=\"0\" FilterHPFtype=\"1\" FilterHPF=\"20\" "
+        "FilterLPFtype=\"1\" FilterLPF=\"20000\" DynEqOn=\"0\" DynEqListen=\"0\" DynEqType=\"0\" "
+        "DynEqFreq=\"2400\" DynEqDepth=\"100\" MonoMakerOn=\"0\" MonoMakerFreq=\"80\" MonoMakerAmountPct=\"100\" "
+        "ForceMono=\"0\" ShowDualMeters=\"1\" ShowMetersOnly=\"0\" DisplayDuo=\"1\"/>",
+    // 12. Basic Tracking
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <BrimvoldeOxlomaster "
+        "presetname=\"Basic Tracking\" presetcategory=\"1\" MeterType=\"0\" TrimL=\"0.0\" TrimR=\"0.0\" "
+        "TrimMid=\"0.0\" TrimSide=\"0.0\" Link=\"0\" Monitor=\"0\" PolarityL=\"0\" PolarityR=\"0\" "
+        "MuteL=\"0\" MuteR=\"0\" FilterOn=\"0\" FilterHPFtype=\"1\" FilterHPF=\"20\" FilterLPFtype=\"1\" "
+        "FilterLPF=\"20000\" DynEqOn=\"0\" DynEqListen=\"0\" DynEqType=\"0\" DynEqFreq=\"2400\" "
+        "DynEqDepth=\"100\" MonoMakerOn=\"0\" MonoMakerFreq=\"80\" MonoMakerAmountPct=\"100\" "
+        "ForceMono=\"0\" ShowMeterValues=\"1\" ShowHoldNeedle=\"1\" ShowChannelTools=\"1\" "
+        "ShowInstanceLabel=\"1\" ShowPanel=\"1\" HideAll=\"0\" ShowDualMeters=\"1\" ShowMetersOnly=\"0\" "
+        "DisplaySolo=\"0\" DisplayDuo=\"0\" RiseVU=\"300\" FallVU=\"300\" RiseDIN=\"5\" FallDIN=\"1800\" "
+        "RiseBBC=\"10\" FallBBC=\"2800\" RiseEBU=\"10\" FallEBU=\"2800\" RiseNordic=\"5\" FallNordic=\"2400\" "
+        "RmsWindow=\"600\" VUmode=\"1\" Overshoot=\"1.0\" LEDpeakLevel=\"-6.0\" LEDclipLevel=\"0.00\" "
+        "LEDclipHoldTime=\"5.0\" LEDclipHoldInf=\"0\" VUholdTime=\"5.0\" VUholdTimeInf=\"0\" "
+        "ReadoutHoldTime=\"5.0\" ReadoutHoldTimeInf=\"1\" CalVU=\"-18.0\" CalDIN=\"-18.0\" "
+        "CalBBC=\"-18.0\" CalEBU=\"-18.0\" Weighting=\"0\" RMSplus3=\"1\" CalNordic=\"-16.4\"/>",
+    // 13. HiPass 80Hz
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <BrimvoldeOxlomaster "
+        "presetname=\"HiPass 80Hz\" presetcategory=\"1\" MeterType=\"0\" TrimL=\"0.0\" TrimR=\"0.0\" "
+        "TrimMid=\"0.0\" TrimSide=\"0.0\" Link=\"0\" Monitor=\"0\" PolarityL=\"0\" PolarityR=\"0\" "
+        "MuteL=\"0\" MuteR=\"0\" FilterOn=\"1\" FilterHPFtype=\"2\" FilterHPF=\"80\" FilterLPFtype=\"0\" "
+        "FilterLPF=\"20000\" DynEqOn=\"0\" DynEqListen=\"0\" DynEqType=\"0\" DynEqFreq=\"2400\" "
+        "DynEqDepth=\"100\" MonoMakerOn=\"0\" MonoMakerFreq=\"80\" MonoMakerAmountPct=\"100\" "
+        "ForceMono=\"0\" ShowMeterValues=\"0\" ShowPanel=\"1\" DisplaySolo=\"0\" DisplayDuo=\"0\"/>",
+    // 14. Faux Guitar-Cab
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <BrimvoldeOxlomaster "
+        "presetname=\"Faux Guitar-Cab\" presetcategory=\"1\" TrimL=\"2.0\" TrimR=\"0.0\" TrimMid=\"0.0\" "
+        "TrimSide=\"0.0\" Link=\"1\" Monitor=\"0\" PolarityL=\"0\" PolarityR=\"0\" MuteL=\"0\" "
+        "MuteR=\"0\" FilterOn=\"1\" FilterHPFtype=\"3\" FilterHPF=\"100\" FilterLPFtype=\"3\" "
+        "FilterLPF=\"3500\" DynEqOn=\"1\" DynEqListen=\"0\" DynEqType=\"1\" DynEqFreq=\"350\" "
+        "DynEqDepth=\"20\" MonoMakerOn=\"0\" MonoMakerFreq=\"80\" MonoMakerAmountPct=\"100\" "
+        "ShowPanel=\"1\" DisplaySolo=\"0\" DisplayDuo=\"0\"/>",
+    // 15. Female De-Ess
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <BrimvoldeOxlomaster "
+        "presetname=\"Female De-Ess\" presetcategory=\"1\" TrimL=\"0.0\" TrimR=\"0.0\" TrimMid=\"0.0\" "
+        "TrimSide=\"0.0\" Link=\"0\" Monitor=\"0\" PolarityL=\"0\" PolarityR=\"0\" MuteL=\"0\" "
+        "MuteR=\"0\" FilterOn=\"0\" FilterHPFtype=\"0\" FilterHPF=\"20\" FilterLPFtype=\"1\" "
+        "FilterLPF=\"20000\" DynEqOn=\"1\" DynEqListen=\"0\" DynEqType=\"0\" DynEqFreq=\"7200\" "
+        "DynEqDepth=\"40\" MonoMakerOn=\"0\" MonoMakerFreq=\"80\" MonoMakerAmountPct=\"100\" "
+        "ShowPanel=\"1\" DisplaySolo=\"0\" DisplayDuo=\"0\"/>",
+    // 16. Male De-Ess
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <BrimvoldeOxlomaster "
+        "presetname=\"Male De-Ess\" presetcategory=\"1\" TrimL=\"0.0\" TrimR=\"0.0\" TrimMid=\"0.0\" "
+        "TrimSide=\"0.0\" Link=\"0\" Monitor=\"0\" PolarityL=\"0\" PolarityR=\"0\" MuteL=\"0\" "
+        "MuteR=\"0\" FilterOn=\"0\" FilterHPFtype=\"0\" FilterHPF=\"20\" FilterLPFtype=\"1\" "
+        "FilterLPF=\"20000\" DynEqOn=\"1\" DynEqListen=\"0\" DynEqType=\"0\" DynEqFreq=\"4000\" "
+        "DynEqDepth=\"40\" MonoMakerOn=\"0\" MonoMakerFreq=\"80\" MonoMakerAmountPct=\"100\" "
+        "ShowPanel=\"1\" DisplaySolo=\"0\" DisplayDuo=\"0\"/>",
+    // 17. Mono Maker 80Hz
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <BrimvoldeOxlomaster "
+        "presetname=\"Mono Maker 80Hz\" presetcategory=\"1\" TrimL=\"0.0\" TrimR=\"0.0\" TrimMid=\"0.0\" "
+        "TrimSide=\"0.0\" Link=\"0\" Monitor=\"0\" PolarityL=\"0\" PolarityR=\"0\" MuteL=\"0\" "
+        "MuteR=\"0\" FilterOn=\"0\" FilterHPFtype=\"1\" FilterHPF=\"20\" FilterLPFtype=\"1\" "
+        "FilterLPF=\"20000\" DynEqOn=\"0\" DynEqListen=\"0\" DynEqType=\"0\" DynEqFreq=\"2400\" "
+        "DynEqDepth=\"100\" MonoMakerOn=\"1\" MonoMakerFreq=\"80\" MonoMakerAmountPct=\"100\" "
+        "ForceMono=\"0\" ShowPanel=\"1\" ShowDualMeters=\"1\" DisplaySolo=\"0\" DisplayDuo=\"0\"/>",
+} };
+}

@@ -1,0 +1,211 @@
+// The state element (built-in defaults overlaid by default.xml) and the host
+// state: every current value, host parameters and settings normalised to
+// 0..1, display values raw, in JUCE's binary XML framing.
+
+#include "processor/Processor.h"
+
+#include "processor/SafeXml.h"
+
+namespace
+{
+    constexpr juce::uint32 binaryXmlMagic = 0x21324356;   // "VC2!" little-endian
+
+    /** JUCE's getXmlFromBinary, with the text decoded from a zero-padded copy
+        (a truncated UTF-8 sequence at the end must not make the decoder read
+        past the host's buffer) and parsed through SafeXml. */
+    std::unique_ptr<juce::XmlElement> parseBinaryXml (const void* data, int sizeInBytes)
+    {
+        if (data == nullptr || sizeInBytes <= 8)
+            return nullptr;
+
+        const auto* bytes = static_cast<const char*> (data);
+
+        if (juce::ByteOrder::littleEndianInt (bytes) != binaryXmlMagic)
+            return nullptr;
+
+        const auto storedLength = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+
+        if (storedLength <= 0)
+            return nullptr;
+
+        const auto length = juce::jmin (sizeInBytes - 8, storedLength);
+        juce::MemoryBlock text ((size_t) length + 4, true);
+        text.copyFrom (bytes + 8, 0, (size_t) length);
+
+        return SafeXml::parseXmlText (juce::String::fromUTF8 (static_cast<const char*> (text.getData()), length));
+    }
+
+    /** The family's product knew three meter types: 0 VU, 1 PPM, 2 RMS. */
+    int meterTypeFromFamily (int m)
+    {
+        return m == 2 ? 5 : m;
+    }
+}
+
+juce::String Processor::getStateTagName()
+{
+    return juce::String ("Brimvolde") + "Oxlomaster";
+}
+
+juce::String Processor::getFamilyTagName()
+{
+    return "BrimvoldeOxlo";
+}
+
+void Processor::applyStateElement()
+{
+    for (const auto& d : HostParam::table)
+        if (d.kind == HostParam::Kind::floating)
+            knobResetValues[(size_t) d.slot] = SafeXml::toFloat (SafeXml::readNumber (stateElement, d.id, 0.0));
+
+    for (auto& record : settingRecords)
+    {
+        if (! stateElement.hasAttribute (record.name))
+            continue;
+
+        const auto value = SafeXml::toFloat (SafeXml::readNumber (stateElement, record.name, 0.0));
+
+        if (value >= record.minValue && value <= record.maxValue)
+            record.value = value;
+    }
+
+    const auto readInt = [this] (const char* name, int& target)
+    {
+        if (stateElement.hasAttribute (name))
+            target = stateElement.getIntAttribute (name);
+    };
+
+    readInt ("GUIsize", guiSize);
+
+    if (stateElement.hasAttribute ("InstanceLabel"))
+        instanceLabel = stateElement.getStringAttribute ("InstanceLabel");
+
+    readInt ("Skin", skin);
+    readInt ("MeterType", meterType);
+    readInt ("DisplaySolo", displaySolo);
+    readInt ("DisplayDuo", displayDuo);
+
+    if (stateElement.hasAttribute ("InPlaceButtonState"))
+        inPlaceButtonState = stateElement.getBoolAttribute ("InPlaceButtonState");
+
+    readInt ("Weighting", weighting);
+}
+
+void Processor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::XmlElement xml (getStateTagName());
+    writePreset (xml);
+
+    xml.setAttribute ("presetname", presetName);
+    xml.setAttribute ("InstanceLabel", instanceLabel);
+    xml.setAttribute ("lastpresetnumber", lastPresetNumber);
+    xml.setAttribute ("GUIsize", guiSize);
+    xml.setAttribute ("Skin", skin);
+    xml.setAttribute ("InPlaceButtonState", inPlaceButtonState ? 1 : 0);
+    xml.setAttribute ("Weighting", weighting);
+    xml.setAttribute ("MeterType", meterType);
+    xml.setAttribute ("DisplayDuo", displayDuo);
+    xml.setAttribute ("DisplaySolo", displaySolo);
+
+    for (auto* p : floatParams)
+    {
+        const auto& range = p->getNormalisableRange();
+        xml.setAttribute (p->paramID, (double) range.convertTo0to1 (range.snapToLegalValue (p->get())));
+    }
+
+    for (auto* p : choiceParams)
+        xml.setAttribute (p->paramID, (double) p->getNormalisableRange().convertTo0to1 ((float) p->getIndex()));
+
+    for (auto* p : boolParams)
+        xml.setAttribute (p->paramID, p->get() ? 1.0 : 0.0);
+
+    for (const auto& setting : settings)
+        xml.setAttribute (setting->name, (double) setting->getValue());
+
+    copyXmlToBinary (xml, destData);
+}
+
+void Processor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = parseBinaryXml (data, sizeInBytes);
+
+    if (xml == nullptr)
+        return;
+
+    const auto isFamily = SafeXml::tagIs (*xml, getFamilyTagName());
+
+    if (! isFamily && ! SafeXml::tagIs (*xml, getStateTagName()))
+        return;
+
+    instanceLabel = xml->getStringAttribute ("InstanceLabel");
+    lastPresetNumber = xml->getIntAttribute ("lastpresetnumber");
+
+    if (xml->hasAttribute ("InPlaceButtonState"))
+        inPlaceButtonState = xml->getBoolAttribute ("InPlaceButtonState");
+
+    weighting = juce::jmin (xml->getIntAttribute ("Weighting"), numWeightings - 1);
+    guiSize = juce::jmin (xml->getIntAttribute ("GUIsize"), numGuiSizes - 1);
+    displayDuo = juce::jmin (xml->getIntAttribute ("DisplayDuo"), numDisplayDuoModes - 1);
+    displaySolo = juce::jmin (xml->getIntAttribute ("DisplaySolo"), numDisplaySoloModes - 1);
+    skin = xml->getIntAttribute ("Skin");
+    presetName = xml->getStringAttribute ("presetname");
+
+    if (presetName.isEmpty())
+        presetName = "PRESETS";
+
+    const auto m = xml->getIntAttribute ("MeterType");
+    meterType = isFamily ? meterTypeFromFamily (m) : m;
+
+    for (int i = 0; i < xml->getNumAttributes(); ++i)
+    {
+        const auto index = HostParam::indexOf (xml->getAttributeName (i));
+
+        if (index < 0)
+            continue;
+
+        const auto& d = HostParam::table[(size_t) index];
+        const auto n = SafeXml::clampUnit (SafeXml::toFloat (xml->getAttributeValue (i).getDoubleValue()));
+
+        switch (d.kind)
+        {
+            case HostParam::Kind::floating:
+            {
+                auto* p = floatParams[(size_t) d.slot];
+                const auto& range = p->getNormalisableRange();
+                const auto r = range.snapToLegalValue (range.convertFrom0to1 (n));
+
+                if (r != p->get())
+                    p->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (r)));
+
+                break;
+            }
+
+            case HostParam::Kind::choice:
+            {
+                auto* p = choiceParams[(size_t) d.slot];
+                const auto& range = p->getNormalisableRange();
+                *p = (int) range.snapToLegalValue (range.convertFrom0to1 (n));
+                break;
+            }
+
+            case HostParam::Kind::boolean:
+            {
+                auto* p = boolParams[(size_t) d.slot];
+                const auto& range = p->getNormalisableRange();
+                const auto on = range.snapToLegalValue (range.convertFrom0to1 (n)) != 0.0f;
+
+                if (on != p->get())
+                    p->setValueNotifyingHost (on ? 1.0f : 0.0f);
+
+                break;
+            }
+        }
+    }
+
+    for (auto& setting : settings)
+        if (xml->hasAttribute (setting->name))
+            setting->setValue (SafeXml::toFloat (SafeXml::readNumber (*xml, setting->name, 0.0)));
+
+    if (xml->hasAttribute ("RMSplus3"))
+        settings[Setting::RmsOffset]->setRealValue (xml->getBoolAttribute ("RMSplus3") ? 1.0f : 0.0f);
+}

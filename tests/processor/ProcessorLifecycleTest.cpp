@@ -1,0 +1,193 @@
+#include "ProcessorFixture.h"
+
+#include <random>
+
+namespace
+{
+    using Set = juce::AudioChannelSet;
+
+    juce::AudioProcessor::BusesLayout layout (const Set& in, const Set& out)
+    {
+        juce::AudioProcessor::BusesLayout l;
+        l.inputBuses.add (in);
+        l.outputBuses.add (out);
+        return l;
+    }
+
+    template <typename Sample>
+    juce::AudioBuffer<Sample> noise (int channels, int samples, unsigned seed)
+    {
+        std::mt19937 rng (seed);
+        std::uniform_real_distribution<double> dist (-1.0, 1.0);
+        juce::AudioBuffer<Sample> buffer (channels, samples);
+
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < samples; ++i)
+                buffer.setSample (c, i, (Sample) dist (rng));
+
+        return buffer;
+    }
+}
+
+TEST_F (ProcessorTest, IdentityAndProgramsAsTheHostSeesThem)
+{
+    Processor p;
+    EXPECT_EQ (p.getName(), "Oxlomaster");
+    EXPECT_FALSE (p.acceptsMidi());
+    EXPECT_FALSE (p.producesMidi());
+    EXPECT_TRUE (p.hasEditor());
+    EXPECT_TRUE (p.supportsDoublePrecisionProcessing());
+    EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (p.getNumPrograms(), 1);
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    EXPECT_EQ (p.getProgramName (0), "Default");
+
+    ASSERT_EQ (p.getBusCount (true), 1);
+    ASSERT_EQ (p.getBusCount (false), 1);
+    EXPECT_EQ (p.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (p.getMainBusNumInputChannels(), 2);
+    EXPECT_EQ (p.getMainBusNumOutputChannels(), 2);
+}
+
+TEST_F (ProcessorTest, AcceptsOnlyEqualMonoOrStereoLayouts)
+{
+    Processor p;
+    EXPECT_TRUE (p.checkBusesLayoutSupported (layout (Set::mono(), Set::mono())));
+    EXPECT_TRUE (p.checkBusesLayoutSupported (layout (Set::stereo(), Set::stereo())));
+    EXPECT_FALSE (p.checkBusesLayoutSupported (layout (Set::mono(), Set::stereo())));
+    EXPECT_FALSE (p.checkBusesLayoutSupported (layout (Set::stereo(), Set::mono())));
+    EXPECT_FALSE (p.checkBusesLayoutSupported (layout (Set::createLCR(), Set::createLCR())));
+    EXPECT_FALSE (p.checkBusesLayoutSupported (layout (Set::quadraphonic(), Set::quadraphonic())));
+    EXPECT_FALSE (p.checkBusesLayoutSupported (layout (Set::disabled(), Set::disabled())));
+}
+
+TEST_F (ProcessorTest, AaxPluginIdsDependOnAudioSuiteAndTheOutputLayout)
+{
+    Processor p;
+    EXPECT_EQ (p.getAAXPluginIDForMainBusConfig (Set::stereo(), Set::stereo(), false), 0x6A636161);   // 'jcaa'
+    EXPECT_EQ (p.getAAXPluginIDForMainBusConfig (Set::mono(), Set::mono(), false), 0x6A636161 + 1);
+    EXPECT_EQ (p.getAAXPluginIDForMainBusConfig (Set::stereo(), Set::stereo(), true), 0x6A796161);    // 'jyaa'
+    EXPECT_EQ (p.getAAXPluginIDForMainBusConfig (Set::mono(), Set::mono(), true), 0x6A796161 + 1);
+    EXPECT_EQ (p.getAAXPluginIDForMainBusConfig (Set::mono(), Set::stereo(), false), 0x6A636161);
+}
+
+TEST_F (ProcessorTest, UsableWithoutPrepareAndPassesAudioThroughUnchanged)
+{
+    Processor p;
+    juce::MidiBuffer midi;
+
+    auto floats = noise<float> (2, 512, 1);
+    const auto floatsIn = floats;
+    p.processBlock (floats, midi);
+
+    auto doubles = noise<double> (2, 512, 2);
+    const auto doublesIn = doubles;
+    p.processBlock (doubles, midi);
+
+    p.prepareToPlay (48000.0, 256);
+    auto mono = noise<float> (1, 256, 3);
+    const auto monoIn = mono;
+    p.processBlock (mono, midi);
+
+    for (int c = 0; c < 2; ++c)
+    {
+        for (int i = 0; i < 512; ++i)
+        {
+            ASSERT_EQ (floats.getSample (c, i), floatsIn.getSample (c, i));
+            ASSERT_EQ (doubles.getSample (c, i), doublesIn.getSample (c, i));
+        }
+    }
+
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ (mono.getSample (0, i), monoIn.getSample (0, i));
+}
+
+TEST_F (ProcessorTest, DefaultXmlBecomesTheNewInstancesDefaults)
+{
+    writeDataFile ("default.xml",
+                   R"(<?xml version="1.0"?><BrimvoldeOxlomaster presetname="Mine" FilterHPF="80" GUIsize="5")"
+                   R"( InstanceLabel="Kick" Monitor="3" Link="1" RiseVU="400" MeterType="2"/>)");
+    Processor p;
+
+    auto* hpf = p.floatParams[FloatParam::FilterHPF];
+    EXPECT_EQ (hpf->get(), 80.0f);
+    EXPECT_FLOAT_EQ (hpf->convertFrom0to1 (static_cast<juce::AudioProcessorParameter*> (hpf)->getDefaultValue()), 80.0f);
+    EXPECT_EQ (p.knobResetValues[FloatParam::FilterHPF], 80.0f);
+    EXPECT_EQ (p.choiceParams[ChoiceParam::Monitor]->getIndex(), 3);
+    EXPECT_TRUE (p.boolParams[BoolParam::Link]->get());
+    EXPECT_EQ (p.settings[Setting::RiseVU]->value, 400.0f);
+    EXPECT_EQ (p.settingRecords[Setting::RiseVU].value, 400.0f);
+
+    EXPECT_EQ (p.guiSize, 5);
+    EXPECT_EQ (p.meterType, 2);
+    EXPECT_EQ (p.instanceLabel, "Kick");
+    EXPECT_EQ (p.presetName, "DEFAULT");   // the name never comes from the state element
+    EXPECT_EQ (p.stateElement.getStringAttribute ("presetname"), "Mine");
+}
+
+TEST_F (ProcessorTest, WithoutDefaultXmlTheBuiltInDisplayDefaultsHold)
+{
+    Processor p;
+    EXPECT_EQ (p.presetName, "DEFAULT");
+    EXPECT_EQ (p.instanceLabel, "type in some naughty stuff ...");
+    EXPECT_EQ (p.skin, 0);
+    EXPECT_EQ (p.guiSize, 3);
+    EXPECT_EQ (p.meterType, 0);
+    EXPECT_EQ (p.weighting, 0);
+    EXPECT_EQ (p.displaySolo, 0);
+    EXPECT_EQ (p.displayDuo, 0);
+    EXPECT_TRUE (p.inPlaceButtonState);
+    EXPECT_EQ (p.lastPresetNumber, -1);
+
+    const float knobDefaults[] = { 0, 0, 0, 0, 20, 20000, 2400, 0, 80, 0 };
+    for (size_t i = 0; i < p.knobResetValues.size(); ++i)
+        EXPECT_EQ (p.knobResetValues[i], knobDefaults[i]);
+}
+
+TEST_F (ProcessorTest, DefaultXmlHostParameterValuesOutsideTheirRangeAreClamped)
+{
+    // A damaged default.xml must not start a parameter outside its range,
+    // where the host (which sees it normalised) and the audio path would
+    // disagree, nor a choice at an index it does not have.
+    writeDataFile ("default.xml",
+                   R"(<BrimvoldeOxlomaster TrimL="99" TrimR="nan" FilterHPF="-3" FilterLPF="1e999")"
+                   R"( Monitor="42" DynEqType="-7" DynEqFreq="abc" Link="yes"/>)");
+    Processor p;
+
+    EXPECT_EQ (p.floatParams[FloatParam::TrimL]->get(), 24.0f);
+    EXPECT_EQ (p.floatParams[FloatParam::TrimR]->get(), 0.0f);
+    EXPECT_EQ (p.floatParams[FloatParam::FilterHPF]->get(), 5.0f);
+    EXPECT_EQ (p.floatParams[FloatParam::FilterLPF]->get(), 24000.0f);
+    EXPECT_EQ (p.floatParams[FloatParam::DynEqFreq]->get(), 20.0f);   // non-numeric reads as 0
+    EXPECT_EQ (p.choiceParams[ChoiceParam::Monitor]->getIndex(), 8);
+    EXPECT_EQ (p.choiceParams[ChoiceParam::DynEqType]->getIndex(), 0);
+    EXPECT_TRUE (p.boolParams[BoolParam::Link]->get());
+}
+
+TEST_F (ProcessorTest, DisplayIndicesNeverLeaveTheirTables)
+{
+    Processor p;
+    const int raw[] = { -2147483647 - 1, -1, 0, 3, 7, 99, 2147483647 };
+
+    for (auto v : raw)
+    {
+        p.skin = p.guiSize = p.displaySolo = p.displayDuo = p.weighting = p.meterType = v;
+        EXPECT_TRUE (juce::isPositiveAndBelow (p.skinIndex(), Processor::numSkins));
+        EXPECT_TRUE (juce::isPositiveAndBelow (p.guiSizeIndex(), Processor::numGuiSizes));
+        EXPECT_TRUE (juce::isPositiveAndBelow (p.displaySoloIndex(), Processor::numDisplaySoloModes));
+        EXPECT_TRUE (juce::isPositiveAndBelow (p.displayDuoIndex(), Processor::numDisplayDuoModes));
+        EXPECT_TRUE (juce::isPositiveAndBelow (p.weightingIndex(), Processor::numWeightings));
+        EXPECT_TRUE (juce::isPositiveAndBelow (p.meterTypeIndex(), Processor::numMeterTypes));
+    }
+
+    p.skin = 5;
+    EXPECT_EQ (p.skinIndex(), 5);
+
+    p.lastPresetNumber = -1;
+    EXPECT_FALSE (p.hasValidLastPreset());
+    p.lastPresetNumber = p.presetList.size();
+    EXPECT_FALSE (p.hasValidLastPreset());
+    p.lastPresetNumber = 0;
+    EXPECT_TRUE (p.hasValidLastPreset());
+}
