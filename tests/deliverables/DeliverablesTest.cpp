@@ -13,6 +13,11 @@ namespace
         const char* path;
     };
 
+    void PrintTo (const Deliverable& d, std::ostream* os)
+    {
+        *os << d.format;
+    }
+
     const Deliverable vst3 { "VST3", OXLO_VST3_PATH };
     const Deliverable vst2 { "VST", OXLO_VST2_PATH };
 
