@@ -306,14 +306,14 @@ namespace artgen
         const V3 n = normalise ({ nx, ny, nz });
         const auto diffuse = juce::jmax (0.0f, n.x * lightDir.x + n.y * lightDir.y + n.z * lightDir.z);
         const auto nh = juce::jmax (0.0f, n.x * halfDir.x + n.y * halfDir.y + n.z * halfDir.z);
-        const auto spec = s.specular * std::pow (nh, s.shininess);
+        const auto highlight = s.specular * std::pow (nh, s.shininess);
         const V3 r { 2.0f * n.z * n.x, 2.0f * n.z * n.y, 2.0f * n.z * n.z - 1.0f };
         const auto env = environment (r);
 
         auto channel = [&] (float albedo) {
             const auto lit = albedo * (0.28f + 0.85f * diffuse);
             const auto mirrored = albedo * env * 1.15f;
-            return lit * (1.0f - s.metal) + mirrored * s.metal + spec;
+            return lit * (1.0f - s.metal) + mirrored * s.metal + highlight;
         };
         auto to8 = [] (float v) { return (juce::uint8) juce::jlimit (0.0f, 255.0f, std::round (v * 255.0f)); };
         return juce::Colour (to8 (channel (s.albedo.getFloatRed())), to8 (channel (s.albedo.getFloatGreen())),

@@ -294,6 +294,23 @@ namespace
             }
         }
 
+        // Skin 4's surface: the texture stretched to 1000 x 500 base pixels and
+        // tiled at 15 % over the plate colour, as the background uses it.
+        {
+            const int x0 = 20 + sceneW + 10 + 7 * 105 + 140, y0 = 60 + sceneH + 40 + 30, side = 2000 - x0 - 20;
+            const auto texture = picture ("surfaceTexture_600x600.jpg").rescaled (500, 250, juce::Graphics::highResamplingQuality);
+            g.setColour (juce::Colour (0xff27251c));
+            g.fillRect (x0, y0, side, side);
+            g.saveState();
+            g.reduceClipRegion (x0, y0, side, side);
+            g.setTiledImageFill (texture, x0, y0, 0.15f);
+            g.fillRect (x0, y0, side, side);
+            g.restoreState();
+            g.setColour (juce::Colours::white);
+            g.setFont (labelFont (18.0f));
+            g.drawText ("skin 4 surface (texture at 15 %, half size)", x0, y0 + side + 4, side, 22, juce::Justification::centredLeft);
+        }
+
         const int top = 60 + 2 * (sceneH + 40);
         for (size_t i = 0; i < names.size(); ++i)
         {
