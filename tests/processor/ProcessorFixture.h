@@ -30,5 +30,34 @@ protected:
         return file;
     }
 
-    static float real (const juce::AudioParameterFloat& p) { return p.get(); }
+    /** The processor's host state. */
+    static juce::MemoryBlock stateOf (Processor& p)
+    {
+        juce::MemoryBlock block;
+        p.getStateInformation (block);
+        return block;
+    }
+
+    /** The element inside the processor's host state. */
+    static std::unique_ptr<juce::XmlElement> stateXmlOf (Processor& p)
+    {
+        const auto block = stateOf (p);
+        return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    }
+
+    /** Restores an element framed as a host would hand it over. */
+    static void restore (Processor& p, const juce::XmlElement& xml)
+    {
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (xml, block);
+        p.setStateInformation (block.getData(), (int) block.getSize());
+    }
+
+    /** Restores an element given as text. */
+    static void restore (Processor& p, const juce::String& xmlText)
+    {
+        const auto xml = juce::parseXML (xmlText);
+        ASSERT_NE (xml, nullptr) << xmlText;
+        restore (p, *xml);
+    }
 };

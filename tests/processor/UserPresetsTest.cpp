@@ -1,0 +1,119 @@
+#include "ProcessorFixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+    const char* const ourPreset = R"(<?xml version="1.0" encoding="UTF-8"?> <BrimvoldeOxlomaster presetname="inside" TrimL="-6.0"/>)";
+
+    bool ownerMayWrite (const juce::File& file)
+    {
+        struct stat info {};
+        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && (info.st_mode & S_IWUSR) != 0;
+    }
+}
+
+TEST_F (ProcessorTest, UserPresetsFollowTheFactoryOnesNamedByTheirFiles)
+{
+    writeDataFile ("UserPresets/My Mix.xml", ourPreset);
+    Processor p;
+
+    ASSERT_EQ (p.numPresets, 18);
+    EXPECT_EQ (p.userPresetNames, juce::StringArray ({ "My Mix" }));
+    EXPECT_EQ (p.presetList[17], ourPreset);
+    EXPECT_EQ (p.userPresetTexts[0], ourPreset);
+
+    p.applyPresetText (p.presetList[17]);
+    EXPECT_EQ (p.presetName, "inside");
+    EXPECT_EQ (p.floatParams[FloatParam::TrimL]->get(), -6.0f);
+}
+
+TEST_F (ProcessorTest, UserPresetListKeepsOnlyOurReadableFiles)
+{
+    juce::MemoryBlock utf16;
+    const auto text16 = juce::String (ourPreset);
+    utf16.append ("\xff\xfe", 2);
+    for (auto c : text16)
+    {
+        const auto unit = (juce::uint16) c;
+        utf16.append (&unit, 2);
+    }
+
+    juce::MemoryBlock binary;
+    for (int i = 0; i < 256; ++i)
+        binary.append ("\x00\xff<\x80", 4);
+
+    writeDataFile ("UserPresets/x.y.xml", ourPreset);
+    writeDataFile ("UserPresets/Upper.XML", ourPreset);
+    writeDataFile ("UserPresets/wide.xml", utf16);
+    writeDataFile ("UserPresets/family.xml", R"(<BrimvoldeOxlo presetname="f"/>)");
+    writeDataFile ("UserPresets/other.xml", R"(<Something presetname="o"/>)");
+    writeDataFile ("UserPresets/empty.xml", juce::String());
+    writeDataFile ("UserPresets/binary.xml", binary);
+    writeDataFile ("UserPresets/nested.xml", juce::String::repeatedString ("<BrimvoldeOxlomaster>", 200000));
+    writeDataFile ("UserPresets/huge.xml", juce::String (ourPreset) + juce::String::repeatedString (" ", 2 * 1024 * 1024));
+    writeDataFile ("UserPresets/notes.txt", ourPreset);
+    writeDataFile ("UserPresets/.hidden.xml", ourPreset);
+    writeDataFile ("UserPresets/sub/deeper.xml", ourPreset);
+    home.dataFolder().getChildFile ("UserPresets/folder.xml").createDirectory();
+
+    Processor p;
+    auto names = p.userPresetNames;
+    names.sort (false);
+    EXPECT_EQ (names, juce::StringArray ({ "Upper", "wide", "x.y" }));
+    EXPECT_EQ (p.numPresets, 17 + 3);
+    EXPECT_EQ (p.userPresetTexts.size(), 3);
+
+    for (const auto& text : p.userPresetTexts)
+    {
+        Processor q;
+        q.applyPresetText (text);
+        EXPECT_EQ (q.presetName, "inside");
+    }
+}
+
+TEST_F (ProcessorTest, RebuildingTheListClearsReadOnlyFlagsAndFollowsTheFolder)
+{
+    const auto readOnly = writeDataFile ("UserPresets/locked.xml", ourPreset);
+    const auto readOnlyText = writeDataFile ("UserPresets/locked.txt", "notes");
+    readOnly.setReadOnly (true);
+    readOnlyText.setReadOnly (true);
+
+    Processor p;
+
+    // A file counts as read-only when this user cannot write it, which root always can.
+    if (::geteuid() != 0)
+    {
+        EXPECT_TRUE (ownerMayWrite (readOnly));
+        EXPECT_TRUE (ownerMayWrite (readOnlyText));
+    }
+
+    EXPECT_EQ (p.userPresetNames, juce::StringArray ({ "locked" }));
+
+    writeDataFile ("UserPresets/second.xml", ourPreset);
+    p.rebuildPresetList();
+    EXPECT_EQ (p.numPresets, 19);
+
+    readOnly.deleteFile();
+    home.dataFolder().getChildFile ("UserPresets/second.xml").deleteFile();
+    p.rebuildPresetList();
+    EXPECT_EQ (p.numPresets, 17);
+    EXPECT_TRUE (p.userPresetNames.isEmpty());
+}
+
+TEST_F (ProcessorTest, UnreadablePresetFilesAreLeftOut)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+
+    const auto file = writeDataFile ("UserPresets/secret.xml", ourPreset);
+    ::chmod (file.getFullPathName().toRawUTF8(), 0200);
+
+    Processor p;
+    EXPECT_EQ (p.numPresets, 17);
+
+    const auto before = stateOf (p);
+    p.loadPresetFile (file);
+    EXPECT_EQ (stateOf (p), before);
+}
