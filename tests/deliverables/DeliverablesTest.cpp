@@ -179,5 +179,72 @@ TEST_F (DeliverableTest, Vst2StateRestoresInTheVst3Build)
     EXPECT_TRUE (crossed->isEquivalentTo (original.get(), false)) << crossed->toString() << original->toString();
 }
 
+namespace
+{
+    /** Same attributes in the same order; numbers equal to within the
+        single-precision rounding of a normalised setting. */
+    void expectSameState (const juce::XmlElement& a, const juce::XmlElement& b)
+    {
+        ASSERT_EQ (a.getNumAttributes(), b.getNumAttributes());
+
+        for (int i = 0; i < a.getNumAttributes(); ++i)
+        {
+            const auto name = a.getAttributeName (i);
+            EXPECT_EQ (name, b.getAttributeName (i));
+            const auto& x = a.getAttributeValue (i);
+            const auto& y = b.getAttributeValue (i);
+
+            if (x.containsOnly ("0123456789.-e") && x.isNotEmpty())
+                EXPECT_NEAR (x.getDoubleValue(), y.getDoubleValue(), 1e-6) << name;
+            else
+                EXPECT_EQ (x, y) << name;
+        }
+    }
+}
+
+TEST_F (DeliverableTest, Vst3StateRestoresEveryValueInAFreshVst3Instance)
+{
+    // Every value away from its default, in the processor's own chunk.
+    Processor edited;
+    for (int i = 0; i < HostParam::count; ++i)
+    {
+        auto* param = dynamic_cast<juce::RangedAudioParameter*> (edited.getParameters()[i]);
+        param->setValueNotifyingHost (param->convertTo0to1 (param->convertFrom0to1 (0.9f - 0.03f * (float) i)));
+    }
+    for (auto& setting : edited.settings)
+        setting->setValue (setting->kind == cParam::continuousKind ? 0.37f : 1.0f - setting->getValue());
+    edited.presetName = "Session";
+    edited.instanceLabel = "Overheads";
+    edited.skin = 5;
+    edited.guiSize = 2;
+    edited.meterType = 4;
+    edited.weighting = 1;
+    edited.displaySolo = 1;
+    edited.displayDuo = 1;
+    edited.inPlaceButtonState = false;
+    edited.lastPresetNumber = 7;
+
+    juce::MemoryBlock chunk;
+    edited.getStateInformation (chunk);
+    juce::TemporaryFile chunkFile (".bin");
+    ASSERT_TRUE (chunkFile.getFile().replaceWithData (chunk.getData(), chunk.getSize()));
+
+    // Into one VST3 instance and out as its state; from that into a fresh one.
+    auto first = path (stateFile);
+    first.addArray ({ "--load", chunkFile.getFile().getFullPathName() });
+    hostOk ("save", vst3, first);
+    auto second = path (secondStateFile);
+    second.addArray ({ "--load", stateFile.getFile().getFullPathName() });
+    hostOk ("save", vst3, second);
+
+    const auto expected = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+    const auto saved = HostProcess::stateElementOf (stateFile.getFile());
+    const auto restored = HostProcess::stateElementOf (secondStateFile.getFile());
+    ASSERT_NE (saved, nullptr);
+    ASSERT_NE (restored, nullptr);
+    expectSameState (*saved, *expected);
+    expectSameState (*restored, *saved);
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, DeliverableTest, ::testing::Values (vst3, vst2),
                           [] (const auto& test) { return std::string (test.param.format == vst3.format ? "VST3" : "VST2"); });
