@@ -1,7 +1,6 @@
 #include "HostProcess.h"
 
-#include "processor/Processor.h"
-#include "support/TempHome.h"
+#include "processor/ProcessorFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -206,23 +205,7 @@ TEST_F (DeliverableTest, Vst3StateRestoresEveryValueInAFreshVst3Instance)
 {
     // Every value away from its default, in the processor's own chunk.
     Processor edited;
-    for (int i = 0; i < HostParam::count; ++i)
-    {
-        auto* param = dynamic_cast<juce::RangedAudioParameter*> (edited.getParameters()[i]);
-        param->setValueNotifyingHost (param->convertTo0to1 (param->convertFrom0to1 (0.9f - 0.03f * (float) i)));
-    }
-    for (auto& setting : edited.settings)
-        setting->setValue (setting->kind == cParam::continuousKind ? 0.37f : 1.0f - setting->getValue());
-    edited.presetName = "Session";
-    edited.instanceLabel = "Overheads";
-    edited.skin = 5;
-    edited.guiSize = 2;
-    edited.meterType = 4;
-    edited.weighting = 1;
-    edited.displaySolo = 1;
-    edited.displayDuo = 1;
-    edited.inPlaceButtonState = false;
-    edited.lastPresetNumber = 7;
+    editEveryValue (edited);
 
     juce::MemoryBlock chunk;
     edited.getStateInformation (chunk);

@@ -53,21 +53,7 @@ TEST_F (ProcessorTest, WrittenPresetHoldsRealUnitsInWriterOrder)
 TEST_F (ProcessorTest, PresetWrittenAndAppliedAgainReproducesEveryValue)
 {
     Processor source;
-    for (int i = 0; i < HostParam::count; ++i)
-    {
-        auto* param = dynamic_cast<juce::RangedAudioParameter*> (source.getParameters()[i]);
-        param->setValueNotifyingHost (param->convertTo0to1 (param->convertFrom0to1 (0.1f + 0.035f * (float) i)));
-    }
-    for (auto& s : source.settings)
-        s->setValue (0.61f);
-    source.presetName = "Full";
-    source.instanceLabel = "Bus";
-    source.skin = 2;
-    source.meterType = 4;
-    source.weighting = 3;
-    source.displayDuo = 1;
-    source.displaySolo = 2;
-    source.inPlaceButtonState = false;
+    editEveryValue (source);
 
     const auto file = home.home().getChildFile ("full.xml");
     ASSERT_TRUE (source.savePresetFile (file));
@@ -93,16 +79,9 @@ TEST_F (ProcessorTest, PresetWrittenAndAppliedAgainReproducesEveryValue)
     p.applyPreset (rounded);
     EXPECT_EQ (p.settings[Setting::RiseVU]->value, 300.0f);
 
-    EXPECT_EQ (p.presetName, "Full");
-    EXPECT_EQ (p.instanceLabel, "Bus");
-    EXPECT_EQ (p.skin, 2);
-    EXPECT_EQ (p.meterType, 4);
-    EXPECT_EQ (p.weighting, 3);
-    EXPECT_EQ (p.displayDuo, 1);
-    EXPECT_EQ (p.displaySolo, 2);
-    EXPECT_FALSE (p.inPlaceButtonState);
-    EXPECT_EQ (p.guiSize, 3);
-    EXPECT_EQ (p.lastPresetNumber, -1);
+    expectSameDisplayValues (p, source);
+    EXPECT_EQ (p.guiSize, 3);             // only presets named DEFAULT carry it
+    EXPECT_EQ (p.lastPresetNumber, -1);   // the browser's business
 }
 
 TEST_F (ProcessorTest, PresetSettingsAreClampedAndHostValuesSnapped)

@@ -5,6 +5,45 @@
 
 #include <gtest/gtest.h>
 
+/** Moves every value a host state or a preset carries away from its
+    default: host parameters to legal values off their defaults, settings,
+    and the display values. */
+inline void editEveryValue (Processor& p)
+{
+    for (int i = 0; i < HostParam::count; ++i)
+    {
+        auto* param = dynamic_cast<juce::RangedAudioParameter*> (p.getParameters()[i]);
+        param->setValueNotifyingHost (param->convertTo0to1 (param->convertFrom0to1 (0.9f - 0.03f * (float) i)));
+    }
+
+    for (auto& s : p.settings)
+        s->setValue (s->kind == cParam::continuousKind ? 0.37f : 1.0f - s->getValue());
+
+    p.presetName = "My Mix";
+    p.instanceLabel = "Lead vocal <\"&'>";
+    p.skin = 6;
+    p.guiSize = 1;
+    p.displaySolo = 2;
+    p.displayDuo = 1;
+    p.weighting = 4;
+    p.inPlaceButtonState = false;
+    p.meterType = 3;
+    p.lastPresetNumber = 12;
+}
+
+/** The display values that both host states and presets carry. */
+inline void expectSameDisplayValues (const Processor& actual, const Processor& expected)
+{
+    EXPECT_EQ (actual.presetName, expected.presetName);
+    EXPECT_EQ (actual.instanceLabel, expected.instanceLabel);
+    EXPECT_EQ (actual.skin, expected.skin);
+    EXPECT_EQ (actual.displaySolo, expected.displaySolo);
+    EXPECT_EQ (actual.displayDuo, expected.displayDuo);
+    EXPECT_EQ (actual.weighting, expected.weighting);
+    EXPECT_EQ (actual.inPlaceButtonState, expected.inPlaceButtonState);
+    EXPECT_EQ (actual.meterType, expected.meterType);
+}
+
 /** Gives each test its own empty home, so every processor it creates sees an
     empty data folder unless the test writes files into it first. */
 class ProcessorTest : public ::testing::Test

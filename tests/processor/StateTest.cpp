@@ -2,36 +2,6 @@
 
 namespace
 {
-    /** Changes every value a state carries away from its default. */
-    void editEverything (Processor& p)
-    {
-        for (auto* f : p.floatParams)
-        {
-            const auto& range = f->getNormalisableRange();
-            f->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (range.start + 0.37f * (range.end - range.start))));
-        }
-
-        for (auto* c : p.choiceParams)
-            *c = c->choices.size() - 1;
-
-        for (auto* b : p.boolParams)
-            *b = true;
-
-        for (auto& s : p.settings)
-            s->setValue (s->kind == cParam::continuousKind ? 0.73f : 1.0f - s->getValue());
-
-        p.presetName = "My Mix";
-        p.instanceLabel = "Lead vocal <\"&'>";
-        p.skin = 6;
-        p.guiSize = 1;
-        p.displaySolo = 2;
-        p.displayDuo = 1;
-        p.weighting = 4;
-        p.inPlaceButtonState = false;
-        p.meterType = 3;
-        p.lastPresetNumber = 12;
-    }
-
     const char* const floatIds[] = { "TrimL", "TrimR", "TrimMid", "TrimSide", "FilterHPF", "FilterLPF",
                                      "DynEqFreq", "DynEqDepth", "MonoMakerFreq", "MonoMakerAmountPct" };
 }
@@ -79,7 +49,7 @@ TEST_F (ProcessorTest, FreshStateHoldsNormalisedValuesInWriterOrder)
 TEST_F (ProcessorTest, StateRoundTripReproducesEveryValueInAFreshInstance)
 {
     Processor edited;
-    editEverything (edited);
+    editEveryValue (edited);
     const auto block = stateOf (edited);
 
     Processor fresh;
@@ -91,16 +61,9 @@ TEST_F (ProcessorTest, StateRoundTripReproducesEveryValueInAFreshInstance)
     for (size_t row = 0; row < fresh.settings.size(); ++row)
         EXPECT_NEAR (fresh.settings[row]->value, edited.settings[row]->value, 1e-3f) << Setting::table[row].name;
 
-    EXPECT_EQ (fresh.presetName, "My Mix");
-    EXPECT_EQ (fresh.instanceLabel, "Lead vocal <\"&'>");
-    EXPECT_EQ (fresh.skin, 6);
-    EXPECT_EQ (fresh.guiSize, 1);
-    EXPECT_EQ (fresh.displaySolo, 2);
-    EXPECT_EQ (fresh.displayDuo, 1);
-    EXPECT_EQ (fresh.weighting, 4);
-    EXPECT_FALSE (fresh.inPlaceButtonState);
-    EXPECT_EQ (fresh.meterType, 3);
-    EXPECT_EQ (fresh.lastPresetNumber, 12);
+    expectSameDisplayValues (fresh, edited);
+    EXPECT_EQ (fresh.guiSize, edited.guiSize);
+    EXPECT_EQ (fresh.lastPresetNumber, edited.lastPresetNumber);
 
     // The restored state saves as the same state.
     EXPECT_TRUE (stateXmlOf (fresh)->isEquivalentTo (stateXmlOf (edited).get(), false));
@@ -109,7 +72,7 @@ TEST_F (ProcessorTest, StateRoundTripReproducesEveryValueInAFreshInstance)
 TEST_F (ProcessorTest, RestoringLeavesTheStateElementAndKnobResetValuesAlone)
 {
     Processor edited;
-    editEverything (edited);
+    editEveryValue (edited);
     Processor p;
     const auto before = p.stateElement.toString();
     const auto knobs = p.knobResetValues;
@@ -201,7 +164,7 @@ TEST_F (ProcessorTest, StateNumbersAreClampedAndUnparsableOnesCountAsZero)
 TEST_F (ProcessorTest, ChunksThatAreNotOursChangeNothing)
 {
     Processor edited;
-    editEverything (edited);
+    editEveryValue (edited);
     const auto good = stateOf (edited);
     const auto* goodBytes = static_cast<const char*> (good.getData());
 
@@ -254,7 +217,7 @@ TEST_F (ProcessorTest, ChunksThatAreNotOursChangeNothing)
 TEST_F (ProcessorTest, DamagedButFramedChunksApplyWhatTheyHold)
 {
     Processor edited;
-    editEverything (edited);
+    editEveryValue (edited);
     const auto good = stateOf (edited);
 
     // A stored length beyond the data reads what is there.
