@@ -165,7 +165,11 @@ public:
         record->dataInPorts[f] = size;
         return field ("dataIn", f);
     }
-    AAX_Result AddPrivateData (AAX_CFieldIndex f, int32_t) override { return field ("privateData", f); }
+    AAX_Result AddPrivateData (AAX_CFieldIndex f, int32_t size) override
+    {
+        record->privateData[f] = size;
+        return field ("privateData", f);
+    }
     AAX_Result AddMeters (AAX_CFieldIndex f, const AAX_CTypeID* ids, uint32_t count) override
     {
         for (uint32_t i = 0; ids != nullptr && i < count; ++i)
@@ -931,5 +935,59 @@ void Instance::closeGUI()
     if (view != nullptr)
         view->Release();
     view = nullptr;
+}
+
+AAX_Result Instance::process (const std::vector<float*>& inputs, const std::vector<float*>& outputs, int32_t samples)
+{
+    if (effect == nullptr || host.description.effects.empty())
+        return AAX_ERROR_NULL_OBJECT;
+
+    const ComponentRecord* component = nullptr;
+    for (const auto& c : host.description.effects.front()->components)
+        for (const auto& proc : c->processProcs)
+            if (proc.properties != nullptr && proc.process != nullptr
+                && proc.properties->values[AAX_eProperty_InputStemFormat] == host.inputStemFormat
+                && proc.properties->values[AAX_eProperty_OutputStemFormat] == host.outputStemFormat)
+                component = c.get();
+    if (component == nullptr)
+        return AAX_ERROR_NULL_COMPONENT;
+
+    if (component != preparedComponent)
+    {
+        fieldData.clear();
+        for (const auto& [field, size] : component->privateData)
+        {
+            fieldData[field].assign (static_cast<size_t> (size), 0);
+            effect->ResetFieldData (field, fieldData[field].data(), static_cast<uint32_t> (size));
+        }
+        for (const auto& [port, size] : component->dataInPorts)
+            fieldData[port].assign (std::max<size_t> (size, 8), 0);
+        preparedComponent = component;
+    }
+
+    // Coefficients first: the latest packet of each port becomes its field.
+    host.packets.clear();
+    effect->GenerateCoefficients();
+    for (const auto& packet : host.packets)
+        if (component->dataInPorts.count (packet.port) != 0)
+        {
+            auto& data = fieldData[packet.port];
+            std::copy_n (packet.bytes.begin(), std::min (packet.bytes.size(), data.size()), data.begin());
+        }
+
+    AAX_CFieldIndex last = 0;
+    for (const auto& [kind, field] : component->fields)
+        last = std::max (last, field);
+    std::vector<void*> fields (static_cast<size_t> (last + 1), nullptr);
+    for (auto& [field, data] : fieldData)
+        if (field >= 0 && field <= last)
+            fields[static_cast<size_t> (field)] = data.data();
+    fields[static_cast<size_t> (component->fieldOf ("audioIn"))] = const_cast<float**> (inputs.data());
+    fields[static_cast<size_t> (component->fieldOf ("audioOut"))] = const_cast<float**> (outputs.data());
+    fields[static_cast<size_t> (component->fieldOf ("bufferLength"))] = &samples;
+
+    void* instances[1] = { fields.data() };
+    component->processProcs.front().process (instances, instances + 1);
+    return AAX_SUCCESS;
 }
 } // namespace aaxhost

@@ -42,6 +42,7 @@ struct ComponentRecord
 {
     std::vector<std::pair<std::string, AAX_CFieldIndex>> fields; // ("audioIn", 0), ...
     std::map<AAX_CFieldIndex, uint32_t> dataInPorts;              // port → packet size
+    std::map<AAX_CFieldIndex, int32_t> privateData;               // field → size
     std::vector<AAX_CTypeID> meters;
     std::vector<ProcessProcRecord> processProcs;
     AAX_CFieldIndex fieldOf (const std::string& kind) const;
@@ -225,6 +226,10 @@ public:
     void closeGUI();
     AAX_IACFEffectGUI* gui() const noexcept { return guiObject; }
 
+    /** Runs one block through the component whose stem formats match the
+        host's, after asking for coefficients (the bypass packet). */
+    AAX_Result process (const std::vector<float*>& inputs, const std::vector<float*>& outputs, int32_t samples);
+
 private:
     friend class ControllerContext;
     Host& host;
@@ -232,5 +237,7 @@ private:
     AAX_IACFEffectParameters* effect = nullptr;
     AAX_IACFEffectGUI* guiObject = nullptr;
     IACFUnknown* view = nullptr;
+    std::map<AAX_CFieldIndex, std::vector<uint8_t>> fieldData;
+    const ComponentRecord* preparedComponent = nullptr;
 };
 } // namespace aaxhost

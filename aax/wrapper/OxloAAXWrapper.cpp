@@ -1,0 +1,479 @@
+#include "aax/wrapper/OxloAAXWrapper.h"
+#include "aax/AAX_Exports.h"
+#include "aax/AAX_VCollection.h"
+#include <cstring>
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
+
+namespace oxlo::aax
+{
+namespace
+{
+constexpr AAX_CTypeID kManufacturerID = AAX_FourCC ('B', 'r', 'V', 'd');
+constexpr AAX_CTypeID kProductID = AAX_FourCC ('O', 'X', 'L', 'X');
+constexpr uint32_t kCategory = 512;
+constexpr uint32_t kPackageVersion = 0x00020502;
+constexpr const char* kEffectID = "com.brimvolde.oxlomaster";
+constexpr const char* kManufacturer = "Brimvolde";
+constexpr int32_t kOrientationInverted = 0x13;
+constexpr size_t kMaxIDLength = AAX_CParameterValue<float>::kMaxIdentifierLength;
+
+std::unique_ptr<juce::AudioProcessor> makeProcessor()
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_AAX);
+    std::unique_ptr<juce::AudioProcessor> p (createPluginFilter());
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    return p;
+}
+
+int32_t stemFormatOf (const juce::AudioChannelSet& set)
+{
+    return set == juce::AudioChannelSet::mono() ? AAX_eStemFormat_Mono : AAX_eStemFormat_Stereo;
+}
+
+juce::AudioChannelSet channelSetOf (int32_t stemFormat)
+{
+    return stemFormat == AAX_eStemFormat_Mono ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+}
+
+bool isMeter (const juce::AudioProcessorParameter& p)
+{
+    const auto category = static_cast<int> (p.getCategory());
+    return category >= 0x20000 && category <= 0x2FFFF;
+}
+
+void processCallback (void* const instancesBegin[], const void* instancesEnd)
+{
+    const auto* end = static_cast<void* const*> (instancesEnd);
+    for (auto* const* walk = instancesBegin; walk < end; ++walk)
+    {
+        auto* const* fields = static_cast<void* const*> (*walk);
+        const auto* data = fields != nullptr ? static_cast<const PrivateData*> (fields[kFieldPrivate]) : nullptr;
+        const auto* length = fields != nullptr ? static_cast<const int32_t*> (fields[kFieldBufferLength]) : nullptr;
+        if (data == nullptr || data->effect == nullptr || length == nullptr)
+            continue;
+        const auto* bypass = static_cast<const float*> (fields[kFieldBypass]);
+        data->effect->process (static_cast<const float* const*> (fields[kFieldInput]), static_cast<float* const*> (fields[kFieldOutput]),
+                               *length, bypass != nullptr && *bypass != 0.0f);
+    }
+}
+
+IACFUnknown* createEffectParameters() { return static_cast<AAX_IEffectParameters*> (new EffectParameters()); }
+IACFUnknown* createEffectGUI() { return static_cast<AAX_IEffectGUI*> (new EffectGUI()); }
+
+AAX_Result describeComponent (AAX_IEffectDescriptor& effect, juce::AudioProcessor& plugin, const juce::AudioChannelSet& layout)
+{
+    auto* component = effect.NewComponentDescriptor();
+    if (component == nullptr)
+        return AAX_ERROR_NULL_OBJECT;
+
+    component->AddAudioIn (kFieldInput);
+    component->AddAudioOut (kFieldOutput);
+    component->AddAudioBufferLength (kFieldBufferLength);
+    component->AddDataInPort (kFieldBypass, sizeof (float));
+    component->AddPrivateData (kFieldPrivate, sizeof (PrivateData));
+
+    auto* properties = component->NewPropertyMap();
+    if (properties == nullptr)
+        return AAX_ERROR_NULL_OBJECT;
+    properties->AddProperty (AAX_eProperty_ManufacturerID, static_cast<int32_t> (kManufacturerID));
+    properties->AddProperty (AAX_eProperty_ProductID, static_cast<int32_t> (kProductID));
+    properties->AddProperty (AAX_eProperty_PlugInID_Native, plugin.getAAXPluginIDForMainBusConfig (layout, layout, false));
+    properties->AddProperty (AAX_eProperty_PlugInID_AudioSuite, plugin.getAAXPluginIDForMainBusConfig (layout, layout, true));
+    properties->AddProperty (AAX_eProperty_InputStemFormat, stemFormatOf (layout));
+    properties->AddProperty (AAX_eProperty_OutputStemFormat, stemFormatOf (layout));
+    properties->AddPointerProperty (AAX_eProperty_NativeProcessProc, reinterpret_cast<const void*> (&processCallback));
+
+    int32_t procID = 0;
+    if (const auto result = component->AddProcessProc_Native (&processCallback, properties, nullptr, nullptr, &procID); result != AAX_SUCCESS)
+        return result;
+    return effect.AddComponent (component);
+}
+} // namespace
+
+// ---- Data-model object -------------------------------------------------------------
+
+EffectParameters::EffectParameters() = default;
+
+EffectParameters::~EffectParameters()
+{
+    // Parameters first: they talk to the automation wrapper while they go.
+    ReleaseHostState();
+    if (processor != nullptr)
+    {
+        processor->removeListener (this);
+        processor->releaseResources();
+    }
+}
+
+AAX_Result EffectParameters::EffectInit()
+{
+    if (processor == nullptr)
+    {
+        processor = makeProcessor();
+        if (processor == nullptr)
+            return AAX_ERROR_NULL_OBJECT;
+        processor->addListener (this);
+    }
+
+    prepareProcessor();
+    addParameters();
+    return AAX_SUCCESS;
+}
+
+AAX_Result EffectParameters::Uninitialize()
+{
+    idsByIndex.clear();
+    frameworkParameters.clear();
+    return AAX_CEffectParameters::Uninitialize();
+}
+
+void EffectParameters::prepareProcessor()
+{
+    int32_t in = AAX_eStemFormat_None, out = AAX_eStemFormat_None;
+    float sampleRate = 44100.0f;
+    if (auto* c = Controller())
+    {
+        c->GetInputStemFormat (&in);
+        c->GetOutputStemFormat (&out);
+        if (c->GetSampleRate (&sampleRate) != AAX_SUCCESS || ! (sampleRate > 0.0f))
+            sampleRate = 44100.0f;
+    }
+
+    if (out != AAX_eStemFormat_None)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (channelSetOf (in != AAX_eStemFormat_None ? in : out));
+        layout.outputBuses.add (channelSetOf (out));
+        processor->setBusesLayout (layout);
+    }
+
+    processor->setRateAndBufferSizeDetails (sampleRate, kMaxBlockSize);
+    processor->prepareToPlay (sampleRate, kMaxBlockSize);
+    midi.ensureSize (256);
+    if (auto* c = Controller())
+        c->SetSignalLatency (processor->getLatencySamples());
+}
+
+void EffectParameters::addParameters()
+{
+    idsByIndex.assign (static_cast<size_t> (processor->getParameters().size()), std::string());
+    frameworkParameters.clear();
+
+    const AAX_CLinearTaperDelegate<float, 0> taper (0.0f, 1.0f);
+    const AAX_CNumberDisplayDelegate<float, 3, 0> display;
+
+    for (auto* p : processor->getParameters())
+    {
+        if (isMeter (*p))
+            continue;
+
+        const int index = p->getParameterIndex();
+        auto* withID = dynamic_cast<juce::AudioProcessorParameterWithID*> (p);
+        std::string id = (withID != nullptr ? withID->paramID : juce::String (index)).toStdString().substr (0, kMaxIDLength);
+        // A cut or repeated id would collide with another parameter: give it one of its own.
+        for (int n = 0; id.empty() || id == kMasterBypassID || frameworkParameters.count (id) != 0; ++n)
+            id = ("Param" + juce::String (index) + (n > 0 ? "_" + juce::String (n) : juce::String())).toStdString();
+
+        auto parameter = std::make_unique<AAX_CParameter<float>> (id.c_str(), AAX_CString (p->getName (31).toStdString()),
+                                                                  p->getDefaultValue(), taper, display, p->isAutomatable());
+        parameter->AddShortenedName (AAX_CString (p->getName (4).toStdString()));
+        parameter->SetNumberOfSteps (static_cast<uint32_t> (juce::jlimit (1, 2048, p->getNumSteps())));
+        parameter->SetType (p->isDiscrete() ? AAX_eParameterType_Discrete : AAX_eParameterType_Continuous);
+        parameter->SetOrientation (p->isOrientationInverted() ? kOrientationInverted : 0);
+        parameter->UpdateNormalizedValue (p->getValue());
+
+        if (parameterManager.AddParameter (std::move (parameter)))
+        {
+            frameworkParameters[id] = p;
+            idsByIndex[static_cast<size_t> (index)] = id;
+        }
+    }
+
+    auto bypass = std::make_unique<AAX_CParameter<float>> (kMasterBypassID, AAX_CString ("Master Bypass"), 0.0f, taper, display, true);
+    bypass->SetNumberOfSteps (2);
+    bypass->SetType (AAX_eParameterType_Discrete);
+    if (parameterManager.AddParameter (std::move (bypass)))
+        packetDispatcher.RegisterPacket (kMasterBypassID, kFieldBypass,
+                                         AAX_CPacketHandler<AAX_CPacketDispatcher> (&packetDispatcher, &AAX_CPacketDispatcher::GenerateSingleValuePacket));
+}
+
+AAX_IParameter* EffectParameters::parameterForIndex (int index) const
+{
+    if (index < 0 || static_cast<size_t> (index) >= idsByIndex.size() || idsByIndex[static_cast<size_t> (index)].empty())
+        return nullptr;
+    return parameterManager.GetParameterByID (idsByIndex[static_cast<size_t> (index)].c_str());
+}
+
+void EffectParameters::setFrameworkValue (AAX_CParamID id, double value)
+{
+    const auto it = id != nullptr ? frameworkParameters.find (id) : frameworkParameters.end();
+    if (it == frameworkParameters.end())
+        return;
+    const auto v = static_cast<float> (value);
+    if (it->second->getValue() != v)
+    {
+        it->second->setValue (v);
+        it->second->sendValueChangedMessageToListeners (v);
+    }
+}
+
+AAX_Result EffectParameters::UpdateParameterNormalizedValue (AAX_CParamID id, double value, int32_t source)
+{
+    const auto result = AAX_CEffectParameters::UpdateParameterNormalizedValue (id, value, source);
+    if (result == AAX_SUCCESS)
+        if (auto* parameter = parameterManager.GetParameterByID (id))
+            setFrameworkValue (id, parameter->GetNormalizedValue());
+    return result;
+}
+
+AAX_Result EffectParameters::SetParameterNormalizedValue (AAX_CParamID id, double value)
+{
+    const auto result = AAX_CEffectParameters::SetParameterNormalizedValue (id, value);
+    if (result == AAX_SUCCESS)
+        setFrameworkValue (id, juce::jlimit (0.0, 1.0, value));
+    return result;
+}
+
+void EffectParameters::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value)
+{
+    if (auto* parameter = parameterForIndex (index))
+        if (parameter->GetNormalizedValue() != static_cast<double> (value))
+            parameter->SetNormalizedValue (value);
+}
+
+void EffectParameters::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details)
+{
+    if (details.latencyChanged)
+        if (auto* c = Controller())
+            c->SetSignalLatency (processor->getLatencySamples());
+}
+
+void EffectParameters::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index)
+{
+    if (auto* parameter = parameterForIndex (index))
+        parameter->Touch();
+}
+
+void EffectParameters::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index)
+{
+    if (auto* parameter = parameterForIndex (index))
+        parameter->Release();
+}
+
+AAX_Result EffectParameters::ResetFieldData (AAX_CFieldIndex field, void* data, uint32_t size) const
+{
+    if (field == kFieldPrivate && data != nullptr && size >= sizeof (PrivateData))
+    {
+        std::memset (data, 0, size);
+        static_cast<PrivateData*> (data)->effect = const_cast<EffectParameters*> (this);
+        return AAX_SUCCESS;
+    }
+    return AAX_CEffectParameters::ResetFieldData (field, data, size);
+}
+
+void EffectParameters::process (const float* const* inputs, float* const* outputs, int32_t numSamples, bool bypassed) noexcept
+{
+    if (processor == nullptr || outputs == nullptr || numSamples <= 0)
+        return;
+
+    const juce::ScopedLock lock (processor->getCallbackLock());
+    const int numIn = processor->getTotalNumInputChannels();
+    const int numOut = processor->getTotalNumOutputChannels();
+
+    for (int start = 0; start < numSamples; start += kMaxBlockSize)
+    {
+        const int n = juce::jmin (kMaxBlockSize, numSamples - start);
+        float* channels[2] = {};
+        for (int c = 0; c < numOut && c < 2; ++c)
+        {
+            channels[c] = outputs[c] + start;
+            if (c < numIn && inputs != nullptr && inputs[c] != nullptr && inputs[c] + start != channels[c])
+                std::memmove (channels[c], inputs[c] + start, sizeof (float) * static_cast<size_t> (n));
+            else if (c >= numIn)
+                std::memset (channels[c], 0, sizeof (float) * static_cast<size_t> (n));
+        }
+
+        juce::AudioBuffer<float> buffer (channels, juce::jmin (numOut, 2), n);
+        midi.clear();
+        if (processor->isSuspended())
+            buffer.clear();
+        else if (bypassed)
+            processor->processBlockBypassed (buffer, midi);
+        else
+            processor->processBlock (buffer, midi);
+    }
+}
+
+AAX_Result EffectParameters::GetNumberOfChunks (int32_t* count) const
+{
+    if (count == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
+    *count = 2;
+    return AAX_SUCCESS;
+}
+
+AAX_Result EffectParameters::GetChunkIDFromIndex (int32_t index, AAX_CTypeID* id) const
+{
+    if (index != 1)
+        return AAX_CEffectParameters::GetChunkIDFromIndex (index, id);
+    if (id == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
+    *id = kStateChunkID;
+    return AAX_SUCCESS;
+}
+
+AAX_Result EffectParameters::GetChunkSize (AAX_CTypeID id, uint32_t* size) const
+{
+    if (id != kStateChunkID)
+        return AAX_CEffectParameters::GetChunkSize (id, size);
+    if (size == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    *size = static_cast<uint32_t> (state.getSize());
+    return AAX_SUCCESS;
+}
+
+AAX_Result EffectParameters::GetChunk (AAX_CTypeID id, AAX_SPlugInChunk* chunk) const
+{
+    if (id != kStateChunkID)
+        return AAX_CEffectParameters::GetChunk (id, chunk);
+    if (chunk == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
+
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    if (chunk->fSize < 0 || state.getSize() > static_cast<size_t> (chunk->fSize))
+        return AAX_ERROR_INCORRECT_CHUNK_SIZE; // never past the buffer the host gave
+    std::memcpy (chunk->fData, state.getData(), state.getSize());
+    chunk->fSize = static_cast<int32_t> (state.getSize());
+    chunk->fVersion = 0;
+    return AAX_SUCCESS;
+}
+
+AAX_Result EffectParameters::SetChunk (AAX_CTypeID id, const AAX_SPlugInChunk* chunk)
+{
+    if (id != kStateChunkID)
+        return AAX_CEffectParameters::SetChunk (id, chunk);
+    if (chunk == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
+    if (chunk->fSize < 0)
+        return AAX_ERROR_INCORRECT_CHUNK_SIZE;
+
+    processor->setStateInformation (chunk->fData, chunk->fSize);
+    // The host learns the restored values through the parameters.
+    for (const auto& [aaxID, p] : frameworkParameters)
+        if (auto* parameter = parameterManager.GetParameterByID (aaxID.c_str()))
+            parameter->UpdateNormalizedValue (p->getValue());
+    return AAX_SUCCESS;
+}
+
+// ---- GUI object ------------------------------------------------------------------------
+
+EffectGUI::~EffectGUI() { DeleteViewContainer(); }
+
+EffectParameters* EffectGUI::effect() const { return dynamic_cast<EffectParameters*> (GetEffectParameters()); }
+
+AAX_Result EffectGUI::Uninitialize()
+{
+    // The editor points into the processor, which may go with the reference.
+    DeleteViewContainer();
+    return AAX_CEffectGUI::Uninitialize();
+}
+
+void EffectGUI::CreateViewContainer()
+{
+    auto* e = effect();
+    if (e == nullptr || e->getProcessor() == nullptr)
+        return;
+
+    if (editor == nullptr)
+        editor.reset (e->getProcessor()->createEditorIfNeeded());
+    if (editor == nullptr)
+        return;
+
+    auto* view = GetViewContainer();
+    if (view != nullptr && view->GetType() == AAX_eViewContainer_Type_NativeWindow && view->GetPtr() != nullptr)
+    {
+        editor->setOpaque (true);
+        editor->addToDesktop (0, view->GetPtr());
+        editor->setVisible (true);
+    }
+}
+
+void EffectGUI::DeleteViewContainer()
+{
+    if (editor == nullptr)
+        return;
+    if (auto* e = effect(); e != nullptr && e->getProcessor() != nullptr)
+        e->getProcessor()->editorBeingDeleted (editor.get());
+    editor.reset();
+}
+
+AAX_Result EffectGUI::GetViewSize (AAX_Point* size) const
+{
+    if (size == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
+    if (editor != nullptr)
+    {
+        size->horz = static_cast<float> (editor->getWidth());
+        size->vert = static_cast<float> (editor->getHeight());
+    }
+    return AAX_SUCCESS;
+}
+} // namespace oxlo::aax
+
+AAX_Result GetEffectDescriptions (AAX_ICollection* collection)
+{
+    using namespace oxlo::aax;
+    if (collection == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
+
+    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    const auto plugin = makeProcessor();
+    if (plugin == nullptr)
+        return AAX_ERROR_NULL_OBJECT;
+
+    // Mono and stereo are classic stem formats every host knows; reading the
+    // host's answer only tells it that this plug-in asked.
+    if (auto* descriptionHost = collection->DescriptionHost())
+        if (auto feature = descriptionHost->AcquireFeatureProperties (AAXATTR_ClientFeature_StemFormats))
+        {
+            int32_t level = 0;
+            feature->SupportLevel (&level);
+            feature->AcquireProperties();
+        }
+
+    auto* effect = collection->NewDescriptor();
+    if (effect == nullptr)
+        return AAX_ERROR_NULL_OBJECT;
+
+    const auto name = plugin->getName();
+    juce::StringArray names;
+    for (int length : { 31, 12, 8, 4 })
+        names.addIfNotAlreadyThere (name.substring (0, length));
+    for (const auto& n : names)
+        effect->AddName (n.toRawUTF8());
+    effect->AddCategory (kCategory);
+    effect->AddProcPtr (reinterpret_cast<void*> (&createEffectParameters), AAX_eProcPtrID_Create_EffectParameters);
+    effect->AddProcPtr (reinterpret_cast<void*> (&createEffectGUI), AAX_eProcPtrID_Create_EffectGUI);
+
+    for (const auto& layout : { juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo() })
+    {
+        juce::AudioProcessor::BusesLayout buses;
+        buses.inputBuses.add (layout);
+        buses.outputBuses.add (layout);
+        if (plugin->checkBusesLayoutSupported (buses))
+            if (const auto result = describeComponent (*effect, *plugin, layout); result != AAX_SUCCESS)
+                return result;
+    }
+
+    if (const auto result = collection->AddEffect (kEffectID, effect); result != AAX_SUCCESS)
+        return result;
+    collection->SetManufacturerName (kManufacturer);
+    collection->AddPackageName (name.toRawUTF8());
+    collection->AddPackageName (name.substring (0, 8).toRawUTF8());
+    collection->SetPackageVersion (kPackageVersion);
+    return AAX_SUCCESS;
+}
