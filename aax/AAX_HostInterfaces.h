@@ -126,6 +126,7 @@ class AAX_IACFTransport_V2 : public AAX_IACFTransport
 {
 public:
     virtual AAX_Result GetTimelineSamplePosition (int64_t* samples) const = 0;          // 14
+    /** Frame-rate codes: 0 24, 1 25, 2 29.97 drop, 3 30, 4 29.97, 5 30 drop. */
     virtual AAX_Result GetTimeCode (int32_t* frameRate, int64_t* offset) const = 0;     // 15
     virtual AAX_Result HostOp16 (void* data) const = 0;
     virtual AAX_Result HostOp17 (void* data) const = 0;

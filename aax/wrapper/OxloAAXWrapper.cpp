@@ -2,6 +2,7 @@
 #include "aax/AAX_Exports.h"
 #include "aax/AAX_VCollection.h"
 #include <cstring>
+#include <iterator>
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
@@ -102,6 +103,7 @@ EffectParameters::~EffectParameters()
     if (processor != nullptr)
     {
         processor->removeListener (this);
+        processor->setPlayHead (nullptr);
         processor->releaseResources();
     }
 }
@@ -114,6 +116,7 @@ AAX_Result EffectParameters::EffectInit()
         if (processor == nullptr)
             return AAX_ERROR_NULL_OBJECT;
         processor->addListener (this);
+        processor->setPlayHead (&playHead);
     }
 
     prepareProcessor();
@@ -205,16 +208,65 @@ AAX_IParameter* EffectParameters::parameterForIndex (int index) const
     return parameterManager.GetParameterByID (idsByIndex[static_cast<size_t> (index)].c_str());
 }
 
-void EffectParameters::setFrameworkValue (AAX_CParamID id, double value)
+juce::AudioProcessorParameter* EffectParameters::frameworkParameter (AAX_CParamID id) const
 {
     const auto it = id != nullptr ? frameworkParameters.find (id) : frameworkParameters.end();
-    if (it == frameworkParameters.end())
-        return;
+    return it != frameworkParameters.end() ? it->second : nullptr;
+}
+
+AAX_Result EffectParameters::GetParameterName (AAX_CParamID id, AAX_IString* name) const
+{
+    auto* p = frameworkParameter (id);
+    if (p == nullptr || name == nullptr)
+        return AAX_CEffectParameters::GetParameterName (id, name);
+    name->Set (p->getName (31).toRawUTF8());
+    return AAX_SUCCESS;
+}
+
+AAX_Result EffectParameters::GetParameterNameOfLength (AAX_CParamID id, AAX_IString* name, int32_t length) const
+{
+    auto* p = frameworkParameter (id);
+    if (p == nullptr || name == nullptr)
+        return AAX_CEffectParameters::GetParameterNameOfLength (id, name, length);
+    name->Set (p->getName (juce::jmax (0, length)).toRawUTF8());
+    return AAX_SUCCESS;
+}
+
+AAX_Result EffectParameters::GetParameterDefaultNormalizedValue (AAX_CParamID id, double* value) const
+{
+    auto* p = frameworkParameter (id);
+    if (p == nullptr || value == nullptr)
+        return AAX_CEffectParameters::GetParameterDefaultNormalizedValue (id, value);
+    *value = p->getDefaultValue();
+    return AAX_SUCCESS;
+}
+
+AAX_Result EffectParameters::GetParameterValueFromString (AAX_CParamID id, double* value, const AAX_IString& text) const
+{
+    auto* p = frameworkParameter (id);
+    if (p == nullptr || value == nullptr)
+        return AAX_CEffectParameters::GetParameterValueFromString (id, value, text);
+    *value = juce::jlimit (0.0f, 1.0f, p->getValueForText (juce::String::fromUTF8 (text.Get())));
+    return AAX_SUCCESS;
+}
+
+AAX_Result EffectParameters::GetParameterStringFromValue (AAX_CParamID id, double value, AAX_IString* text, int32_t maxLength) const
+{
+    auto* p = frameworkParameter (id);
+    if (p == nullptr || text == nullptr)
+        return AAX_CEffectParameters::GetParameterStringFromValue (id, value, text, maxLength);
+    text->Set (p->getText (static_cast<float> (juce::jlimit (0.0, 1.0, value)), juce::jmax (0, maxLength)).toRawUTF8());
+    return AAX_SUCCESS;
+}
+
+void EffectParameters::setFrameworkValue (AAX_CParamID id, double value)
+{
+    auto* p = frameworkParameter (id);
     const auto v = static_cast<float> (value);
-    if (it->second->getValue() != v)
+    if (p != nullptr && p->getValue() != v)
     {
-        it->second->setValue (v);
-        it->second->sendValueChangedMessageToListeners (v);
+        p->setValue (v);
+        p->sendValueChangedMessageToListeners (v);
     }
 }
 
@@ -367,6 +419,59 @@ AAX_Result EffectParameters::SetChunk (AAX_CTypeID id, const AAX_SPlugInChunk* c
         if (auto* parameter = parameterManager.GetParameterByID (aaxID.c_str()))
             parameter->UpdateNormalizedValue (p->getValue());
     return AAX_SUCCESS;
+}
+
+// ---- Play head ---------------------------------------------------------------------------
+
+juce::Optional<juce::AudioPlayHead::PositionInfo> PlayHead::getPosition() const
+{
+    auto* transport = effect.Transport();
+    if (transport == nullptr)
+        return {};
+
+    constexpr double ticksPerQuarterNote = 960000.0;
+    PositionInfo info;
+    double bpm = 120.0;
+    if (transport->GetTempo (&bpm) == AAX_SUCCESS)
+        info.setBpm (bpm);
+
+    int32_t numerator = 4, denominator = 4;
+    transport->GetMeter (&numerator, &denominator);
+    info.setTimeSignature (TimeSignature { numerator, denominator });
+
+    bool playing = false;
+    transport->IsPlaying (&playing);
+    info.setIsPlaying (playing);
+
+    int64_t samples = 0;
+    if (transport->GetRealtimeSamplePosition (&samples) == AAX_SUCCESS)
+        info.setTimeInSamples (samples);
+    int64_t timeline = 0;
+    if (transport->GetTimelineSamplePosition (&timeline) == AAX_SUCCESS)
+        info.setTimeInSamples (timeline);
+
+    int64_t ticks = 0;
+    if ((playing ? transport->GetPlayingTickPosition (&ticks) : transport->GetTickPosition (&ticks)) == AAX_SUCCESS)
+        info.setPpqPosition (double (ticks) / ticksPerQuarterNote);
+
+    bool looping = false;
+    int64_t loopStart = 0, loopEnd = 0;
+    if (transport->GetLoop (&looping, &loopStart, &loopEnd) == AAX_SUCCESS)
+    {
+        info.setIsLooping (looping);
+        info.setLoopPoints (LoopPoints { double (loopStart) / ticksPerQuarterNote, double (loopEnd) / ticksPerQuarterNote });
+    }
+
+    int32_t frameRate = 0;
+    int64_t offset = 0;
+    if (transport->GetTimeCode (&frameRate, &offset) == AAX_SUCCESS)
+    {
+        static constexpr FrameRateType rates[] = { FrameRateType::fps24, FrameRateType::fps25, FrameRateType::fps2997drop,
+                                                   FrameRateType::fps30, FrameRateType::fps2997, FrameRateType::fps30drop };
+        if (frameRate >= 0 && frameRate < int32_t (std::size (rates)))
+            info.setFrameRate (rates[frameRate]);
+    }
+    return info;
 }
 
 // ---- GUI object ------------------------------------------------------------------------

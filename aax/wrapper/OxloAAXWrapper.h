@@ -24,6 +24,17 @@ enum ContextField : AAX_CFieldIndex
 
 class EffectParameters;
 
+/** The processor's play head: the host's transport, read on the audio thread. */
+class PlayHead final : public juce::AudioPlayHead
+{
+public:
+    explicit PlayHead (const EffectParameters& e) : effect (e) {}
+    juce::Optional<PositionInfo> getPosition() const override;
+
+private:
+    const EffectParameters& effect;
+};
+
 struct PrivateData
 {
     EffectParameters* effect;
@@ -42,6 +53,11 @@ public:
     AAX_Result Uninitialize() override;
     AAX_Result UpdateParameterNormalizedValue (AAX_CParamID id, double value, int32_t source) override;
     AAX_Result SetParameterNormalizedValue (AAX_CParamID id, double value) override;
+    AAX_Result GetParameterName (AAX_CParamID id, AAX_IString* name) const override;
+    AAX_Result GetParameterNameOfLength (AAX_CParamID id, AAX_IString* name, int32_t length) const override;
+    AAX_Result GetParameterDefaultNormalizedValue (AAX_CParamID id, double* value) const override;
+    AAX_Result GetParameterValueFromString (AAX_CParamID id, double* value, const AAX_IString& text) const override;
+    AAX_Result GetParameterStringFromValue (AAX_CParamID id, double value, AAX_IString* text, int32_t maxLength) const override;
     AAX_Result ResetFieldData (AAX_CFieldIndex field, void* data, uint32_t size) const override;
     AAX_Result GetNumberOfChunks (int32_t* count) const override;
     AAX_Result GetChunkIDFromIndex (int32_t index, AAX_CTypeID* id) const override;
@@ -65,6 +81,8 @@ private:
     void setFrameworkValue (AAX_CParamID id, double value);
     /** The AAX parameter of a framework parameter index, or null. */
     AAX_IParameter* parameterForIndex (int index) const;
+    /** The framework parameter behind an AAX id, or null (the bypass has none). */
+    juce::AudioProcessorParameter* frameworkParameter (AAX_CParamID id) const;
 
     static constexpr int kMaxBlockSize = 1024;
 
@@ -73,6 +91,7 @@ private:
     std::map<std::string, juce::AudioProcessorParameter*> frameworkParameters; // by AAX id
     std::vector<std::string> idsByIndex;                                        // by framework index
     juce::MidiBuffer midi;
+    PlayHead playHead { *this };
 
     JUCE_DECLARE_NON_COPYABLE (EffectParameters)
 };
