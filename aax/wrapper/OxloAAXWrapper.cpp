@@ -3,6 +3,7 @@
 #include "aax/AAX_VCollection.h"
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
@@ -18,6 +19,10 @@ constexpr const char* kEffectID = "com.brimvolde.oxlomaster";
 constexpr const char* kManufacturer = "Brimvolde";
 constexpr int32_t kOrientationInverted = 0x13;
 constexpr size_t kMaxIDLength = AAX_CParameterValue<float>::kMaxIdentifierLength;
+
+/** The instance that is passing a host value on to its processor on this
+    thread: the processor's change notification must not go back to the host. */
+thread_local const EffectParameters* applyingHostValue = nullptr;
 
 std::unique_ptr<juce::AudioProcessor> makeProcessor()
 {
@@ -265,8 +270,10 @@ void EffectParameters::setFrameworkValue (AAX_CParamID id, double value)
     const auto v = static_cast<float> (value);
     if (p != nullptr && p->getValue() != v)
     {
+        const auto* outer = std::exchange (applyingHostValue, this);
         p->setValue (v);
         p->sendValueChangedMessageToListeners (v);
+        applyingHostValue = outer;
     }
 }
 
@@ -289,6 +296,8 @@ AAX_Result EffectParameters::SetParameterNormalizedValue (AAX_CParamID id, doubl
 
 void EffectParameters::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value)
 {
+    if (applyingHostValue == this)
+        return;
     if (auto* parameter = parameterForIndex (index))
         if (parameter->GetNormalizedValue() != static_cast<double> (value))
             parameter->SetNormalizedValue (value);
