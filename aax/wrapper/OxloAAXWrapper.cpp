@@ -270,10 +270,10 @@ void EffectParameters::setFrameworkValue (AAX_CParamID id, double value)
     const auto v = static_cast<float> (value);
     if (p != nullptr && p->getValue() != v)
     {
-        const auto* outer = std::exchange (applyingHostValue, this);
+        const auto* previous = std::exchange (applyingHostValue, this);
         p->setValue (v);
         p->sendValueChangedMessageToListeners (v);
-        applyingHostValue = outer;
+        applyingHostValue = previous;
     }
 }
 
