@@ -18,3 +18,10 @@ echo "Installed $HOME/.vst3/Oxlomaster.vst3 and $HOME/.vst/Oxlomaster.so"
 if [ -x build/tools/host/oxlohost ]; then
     build/tools/host/oxlohost info "$HOME/.vst3/Oxlomaster.vst3"
 fi
+
+# No AAX host runs on this platform, so the AAX deliverable is not installed;
+# the test AAX host loads it from the build tree and shows its registration.
+aax=build/Oxlomaster_artefacts/Release/AAX/Oxlomaster.aaxplugin.so
+if [ -x build/tools/aaxhost/oxloaaxhost ] && [ -f "$aax" ]; then
+    build/tools/aaxhost/oxloaaxhost info "$aax"
+fi
