@@ -1,4 +1,5 @@
 #include "aax/wrapper/OxloAAXWrapper.h"
+#include "aax/wrapper/ParameterIDs.h"
 #include "aax/AAX_Exports.h"
 #include "aax/AAX_VCollection.h"
 #include <cstring>
@@ -18,7 +19,7 @@ constexpr uint32_t kPackageVersion = 0x00020502;
 constexpr const char* kEffectID = "com.brimvolde.oxlomaster";
 constexpr const char* kManufacturer = "Brimvolde";
 constexpr int32_t kOrientationInverted = 0x13;
-constexpr size_t kMaxIDLength = AAX_CParameterValue<float>::kMaxIdentifierLength;
+static_assert (kMaxParameterIDLength == AAX_CParameterValue<float>::kMaxIdentifierLength);
 
 /** The instance that is passing a host value on to its processor on this
     thread: the processor's change notification must not go back to the host. */
@@ -171,6 +172,7 @@ void EffectParameters::addParameters()
     const AAX_CLinearTaperDelegate<float, 0> taper (0.0f, 1.0f);
     const AAX_CNumberDisplayDelegate<float, 3, 0> display;
 
+    std::set<std::string> takenIDs;
     for (auto* p : processor->getParameters())
     {
         if (isMeter (*p))
@@ -178,10 +180,7 @@ void EffectParameters::addParameters()
 
         const int index = p->getParameterIndex();
         auto* withID = dynamic_cast<juce::AudioProcessorParameterWithID*> (p);
-        std::string id = (withID != nullptr ? withID->paramID : juce::String (index)).toStdString().substr (0, kMaxIDLength);
-        // A cut or repeated id would collide with another parameter: give it one of its own.
-        for (int n = 0; id.empty() || id == kMasterBypassID || frameworkParameters.count (id) != 0; ++n)
-            id = ("Param" + juce::String (index) + (n > 0 ? "_" + juce::String (n) : juce::String())).toStdString();
+        const auto id = uniqueParameterID ((withID != nullptr ? withID->paramID : juce::String (index)).toStdString(), index, takenIDs, kMasterBypassID);
 
         auto parameter = std::make_unique<AAX_CParameter<float>> (id.c_str(), AAX_CString (p->getName (31).toStdString()),
                                                                   p->getDefaultValue(), taper, display, p->isAutomatable());
@@ -195,6 +194,7 @@ void EffectParameters::addParameters()
         {
             frameworkParameters[id] = p;
             idsByIndex[static_cast<size_t> (index)] = id;
+            takenIDs.insert (id);
         }
     }
 

@@ -22,6 +22,7 @@ protected:
     {
         host.shutDown (module);
         EXPECT_EQ (module.canUnloadNow (nullptr), 0);
+        EXPECT_EQ (host.unknownReferences(), 1u) << "a reference to the host unknown was kept";
     }
 
     void TearDownAndCheckLeaks()

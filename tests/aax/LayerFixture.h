@@ -24,6 +24,7 @@ protected:
     {
         AAX_VHostServices::SetGlobal (nullptr);
         delete services;
+        EXPECT_EQ (host->unknownReferences(), 1u) << "a reference to the host unknown was kept";
         EXPECT_EQ (aaxhost::liveHostObjects(), baseline) << "a host object was leaked";
     }
 

@@ -120,3 +120,26 @@ TEST_F (Parameters, ShortenedNamesPickTheLongestThatFits)
         EXPECT_STREQ (p.ShortenedName (length).Get(), name) << length;
 }
 } // namespace
+
+#include "aax/wrapper/ParameterIDs.h"
+
+namespace
+{
+TEST (ParameterIDs, CutAndRepeatedIdsStayReachable)
+{
+    using oxlo::aax::uniqueParameterID;
+    const std::string longID = "AnIdentifierThatIsFarLongerThan31Characters";
+    std::set<std::string> taken;
+    const auto first = uniqueParameterID (longID, 0, taken, "MasterBypassID");
+    EXPECT_EQ (first, longID.substr (0, 31));
+    taken.insert (first);
+    const auto second = uniqueParameterID (longID + "Too", 1, taken, "MasterBypassID");
+    EXPECT_EQ (second, "Param1");
+    taken.insert (second);
+    EXPECT_EQ (uniqueParameterID ("Param1", 5, taken, "MasterBypassID"), "Param5");
+    taken.insert ("Param5");
+    EXPECT_EQ (uniqueParameterID ("Param5", 5, taken, "MasterBypassID"), "Param5_1");
+    EXPECT_EQ (uniqueParameterID ("MasterBypassID", 7, taken, "MasterBypassID"), "Param7");
+    EXPECT_EQ (uniqueParameterID ("", 8, taken, "MasterBypassID"), "Param8");
+}
+} // namespace

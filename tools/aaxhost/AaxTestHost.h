@@ -167,6 +167,8 @@ public:
 
     /** The host unknown passed at start-up and registration (the host keeps its reference). */
     IACFUnknown* unknown() const noexcept;
+    /** References held on the host unknown: 1 when the plug-in holds none. */
+    uint32_t unknownReferences() const noexcept { return hostUnknown->references(); }
 
     /** Starts the module, registers it and keeps the plug-in definition. */
     AAX_Result startAndRegister (Module& module);

@@ -43,6 +43,7 @@ protected:
         host.shutDown (module);
         EXPECT_EQ (module.canUnloadNow (nullptr), 0);
         EXPECT_EQ (liveHostObjects(), 1) << "only the host unknown may remain";
+        EXPECT_EQ (host.unknownReferences(), 1u);
     }
 
     Chunk chunkOf (Instance& instance, AAX_CTypeID id)
