@@ -407,7 +407,8 @@ AAX_Result EffectParameters::GetChunk (AAX_CTypeID id, AAX_SPlugInChunk* chunk) 
     processor->getStateInformation (state);
     if (chunk->fSize < 0 || state.getSize() > static_cast<size_t> (chunk->fSize))
         return AAX_ERROR_INCORRECT_CHUNK_SIZE; // never past the buffer the host gave
-    std::memcpy (chunk->fData, state.getData(), state.getSize());
+    if (state.getSize() > 0)
+        std::memcpy (chunk->fData, state.getData(), state.getSize());
     chunk->fSize = static_cast<int32_t> (state.getSize());
     chunk->fVersion = 0;
     return AAX_SUCCESS;
