@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # README command (b): installs the dependencies, builds everything and runs
-# every test; then builds the AAX layer's tests once more with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
+# every test; then builds the AAX layer's tests and the AAX deliverable's
+# tests once more with AddressSanitizer and UndefinedBehaviorSanitizer and
+# runs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +11,6 @@ bash tools/build.sh build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 # Only what the AAX tests need is built in the sanitizer tree.
-OXLO_TARGETS="aax_tests" bash tools/build.sh build-sanitizers \
+OXLO_TARGETS="aax_tests aax_deliverable_tests" bash tools/build.sh build-sanitizers \
     -DOXLO_SANITIZERS=address,undefined -DOXLO_LTO=OFF -DOXLO_BUILD_BENCHMARKS=OFF
 ctest --test-dir build-sanitizers --output-on-failure -j "$(nproc)" -R '^aax\.'
