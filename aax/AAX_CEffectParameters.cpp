@@ -214,13 +214,21 @@ AAX_Result AAX_CEffectParameters::GetParameterNameOfLength (AAX_CParamID id, AAX
     return AAX_SUCCESS;
 }
 
+template <typename Out, typename Read>
+AAX_Result AAX_CEffectParameters::readParameter (AAX_CParamID id, Out* out, Read&& read) const
+{
+    const auto* parameter = parameterManager.GetParameterByID (id);
+    if (parameter == nullptr)
+        return AAX_ERROR_INVALID_PARAMETER_ID;
+    if (out == nullptr)
+        return AAX_ERROR_NULL_ARGUMENT;
+    *out = read (*parameter);
+    return AAX_SUCCESS;
+}
+
 AAX_Result AAX_CEffectParameters::GetParameterDefaultNormalizedValue (AAX_CParamID id, double* value) const
 {
-    OXLO_PARAMETER (id)
-    if (value == nullptr)
-        return AAX_ERROR_NULL_ARGUMENT;
-    *value = parameter->GetNormalizedDefaultValue();
-    return AAX_SUCCESS;
+    return readParameter (id, value, [] (const AAX_IParameter& p) { return p.GetNormalizedDefaultValue(); });
 }
 
 AAX_Result AAX_CEffectParameters::SetParameterDefaultNormalizedValue (AAX_CParamID id, double value)
@@ -232,20 +240,12 @@ AAX_Result AAX_CEffectParameters::SetParameterDefaultNormalizedValue (AAX_CParam
 
 AAX_Result AAX_CEffectParameters::GetParameterType (AAX_CParamID id, int32_t* type) const
 {
-    OXLO_PARAMETER (id)
-    if (type == nullptr)
-        return AAX_ERROR_NULL_ARGUMENT;
-    *type = parameter->GetType();
-    return AAX_SUCCESS;
+    return readParameter (id, type, [] (const AAX_IParameter& p) { return p.GetType(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterOrientation (AAX_CParamID id, int32_t* orientation) const
 {
-    OXLO_PARAMETER (id)
-    if (orientation == nullptr)
-        return AAX_ERROR_NULL_ARGUMENT;
-    *orientation = parameter->GetOrientation();
-    return AAX_SUCCESS;
+    return readParameter (id, orientation, [] (const AAX_IParameter& p) { return p.GetOrientation(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameter (AAX_CParamID id, AAX_IParameter** out)
@@ -310,11 +310,7 @@ AAX_Result AAX_CEffectParameters::GetParameterValueString (AAX_CParamID id, AAX_
 
 AAX_Result AAX_CEffectParameters::GetParameterNormalizedValue (AAX_CParamID id, double* value) const
 {
-    OXLO_PARAMETER (id)
-    if (value == nullptr)
-        return AAX_ERROR_NULL_ARGUMENT;
-    *value = parameter->GetNormalizedValue();
-    return AAX_SUCCESS;
+    return readParameter (id, value, [] (const AAX_IParameter& p) { return p.GetNormalizedValue(); });
 }
 
 AAX_Result AAX_CEffectParameters::SetParameterNormalizedValue (AAX_CParamID id, double value)

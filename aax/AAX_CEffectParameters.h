@@ -129,6 +129,10 @@ protected:
     std::set<std::string> filteredIDs;
 
 private:
+    /** A per-parameter query: -20001 for an unknown id, -20044 for a null out pointer. */
+    template <typename Out, typename Read>
+    AAX_Result readParameter (AAX_CParamID id, Out* out, Read&& read) const;
+
     std::unique_ptr<AAX_VController> controller;
     std::unique_ptr<AAX_VTransport> transport;
     std::unique_ptr<AAX_VAutomationDelegate> automationDelegate;

@@ -38,14 +38,7 @@ AAX_Result AAX_VCollection::SetManufacturerName (const char* n) { OXLO_COLLECTIO
 AAX_Result AAX_VCollection::AddPackageName (const char* n) { OXLO_COLLECTION (AddPackageName (n)); }
 AAX_Result AAX_VCollection::SetPackageVersion (uint32_t v) { OXLO_COLLECTION (SetPackageVersion (v)); }
 
-AAX_IPropertyMap* AAX_VCollection::NewPropertyMap()
-{
-    auto map = AAX_VPropertyMap::Create (host.get());
-    if (map == nullptr)
-        return nullptr;
-    propertyMaps.push_back (std::move (map));
-    return propertyMaps.back().get();
-}
+AAX_IPropertyMap* AAX_VCollection::NewPropertyMap() { return AAX_VPropertyMap::CreateInto (host.get(), propertyMaps); }
 
 AAX_Result AAX_VCollection::SetProperties (AAX_IPropertyMap* p) { OXLO_COLLECTION (SetProperties (AAX_HostObjectOf (p))); }
 

@@ -31,14 +31,7 @@ AAX_Result AAX_VComponentDescriptor::HostOp19 (void* d) { OXLO_FIRST (HostOp19 (
 AAX_Result AAX_VComponentDescriptor::HostOp16 (void* d) { OXLO_FIRST (HostOp16 (d)); }
 AAX_Result AAX_VComponentDescriptor::HostOp5 (void* d) { OXLO_FIRST (HostOp5 (d)); }
 
-AAX_IPropertyMap* AAX_VComponentDescriptor::NewPropertyMap()
-{
-    auto map = AAX_VPropertyMap::Create (host.get());
-    if (map == nullptr)
-        return nullptr;
-    propertyMaps.push_back (std::move (map));
-    return propertyMaps.back().get();
-}
+AAX_IPropertyMap* AAX_VComponentDescriptor::NewPropertyMap() { return AAX_VPropertyMap::CreateInto (host.get(), propertyMaps); }
 
 AAX_IPropertyMap* AAX_VComponentDescriptor::DuplicatePropertyMap (AAX_IPropertyMap* source)
 {

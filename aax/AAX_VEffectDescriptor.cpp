@@ -32,14 +32,7 @@ AAX_Result AAX_VEffectDescriptor::AddCategory (uint32_t c) { OXLO_FIRST (AddCate
 AAX_Result AAX_VEffectDescriptor::HostOp7 (void* d) { OXLO_FIRST (HostOp7 (d)); }
 AAX_Result AAX_VEffectDescriptor::AddProcPtr (void* p, int32_t id) { OXLO_FIRST (AddProcPtr (p, id)); }
 
-AAX_IPropertyMap* AAX_VEffectDescriptor::NewPropertyMap()
-{
-    auto map = AAX_VPropertyMap::Create (host.get());
-    if (map == nullptr)
-        return nullptr;
-    propertyMaps.push_back (std::move (map));
-    return propertyMaps.back().get();
-}
+AAX_IPropertyMap* AAX_VEffectDescriptor::NewPropertyMap() { return AAX_VPropertyMap::CreateInto (host.get(), propertyMaps); }
 
 AAX_Result AAX_VEffectDescriptor::SetProperties (AAX_IPropertyMap* p) { OXLO_FIRST (SetProperties (AAX_HostObjectOf (p))); }
 AAX_Result AAX_VEffectDescriptor::HostOp10 (void* d) { OXLO_FIRST (HostOp10 (d)); }

@@ -60,6 +60,15 @@ std::unique_ptr<AAX_VPropertyMap> AAX_VPropertyMap::Create (IACFUnknown* host)
     return map;
 }
 
+AAX_VPropertyMap* AAX_VPropertyMap::CreateInto (IACFUnknown* host, std::vector<std::unique_ptr<AAX_VPropertyMap>>& owner)
+{
+    auto map = Create (host);
+    if (map == nullptr)
+        return nullptr;
+    owner.push_back (std::move (map));
+    return owner.back().get();
+}
+
 std::unique_ptr<AAX_VPropertyMap> AAX_VPropertyMap::Acquire (IACFUnknown* hostMap)
 {
     std::unique_ptr<AAX_VPropertyMap> map (new AAX_VPropertyMap());

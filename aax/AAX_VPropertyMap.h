@@ -3,6 +3,7 @@
 #include "aax/ACFPtr.h"
 #include <map>
 #include <memory>
+#include <vector>
 
 /** Properties (32-bit values and pointers by id) of an effect, a component
     or a processing callback. */
@@ -29,6 +30,8 @@ public:
     /** A new host property map made through the factory of the host unknown;
         null when the host unknown is null or has no factory. */
     static std::unique_ptr<AAX_VPropertyMap> Create (IACFUnknown* host);
+    /** Create(), kept in the owner's list; null when no map could be made. */
+    static AAX_VPropertyMap* CreateInto (IACFUnknown* host, std::vector<std::unique_ptr<AAX_VPropertyMap>>& owner);
     /** A wrapper over a map the host handed out (a feature's properties). */
     static std::unique_ptr<AAX_VPropertyMap> Acquire (IACFUnknown* hostMap);
 
