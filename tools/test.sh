@@ -11,6 +11,6 @@ bash tools/build.sh build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 # Only what the AAX tests need is built in the sanitizer tree.
-OXLO_TARGETS="aax_tests aax_deliverable_tests" bash tools/build.sh build-sanitizers \
+OXLO_TARGETS="aax_tests aax_deliverable_tests aax_adapter_tests" bash tools/build.sh build-sanitizers \
     -DOXLO_SANITIZERS=address,undefined -DOXLO_LTO=OFF -DOXLO_BUILD_BENCHMARKS=OFF
-ctest --test-dir build-sanitizers --output-on-failure -j "$(nproc)" -R '^aax\.'
+ctest --test-dir build-sanitizers --output-on-failure -j "$(nproc)" -R '^aax\.|^AAXAdapter\.'

@@ -1,0 +1,93 @@
+// The adapter's side that a host cannot see through the module boundary:
+// edits made in the processor travel to the host between touch and release,
+// and the processor's play head reads the host's transport.
+
+#include "AaxTestHost.h"
+#include "aax/wrapper/OxloAAXWrapper.h"
+#include "support/TempHome.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+struct AAXAdapter : ::testing::Test
+{
+    void SetUp() override
+    {
+        context = aaxhost::makeControllerContext (host);
+        effect = new oxlo::aax::EffectParameters();
+        effect->AddRef();
+        ASSERT_EQ (effect->Initialize (context), 0);
+        ASSERT_NE (effect->getProcessor(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        effect->Uninitialize();
+        effect->Release();
+        context->Release();
+        EXPECT_EQ (aaxhost::liveHostObjects(), 1);
+    }
+
+    TempHome home;
+    aaxhost::Host host;
+    IACFUnknown* context = nullptr;
+    oxlo::aax::EffectParameters* effect = nullptr;
+};
+
+TEST_F (AAXAdapter, EditsInTheProcessorReachTheHostBetweenTouchAndRelease)
+{
+    auto* trim = effect->getProcessor()->getParameters()[0];
+    host.automation.clear();
+    trim->beginChangeGesture();
+    trim->setValueNotifyingHost (0.25f);
+    trim->endChangeGesture();
+    EXPECT_EQ (host.automation,
+               (std::vector<std::string> { "touch TrimL", "touch TrimL", "set TrimL 0.250000", "release TrimL", "release TrimL" }));
+
+    // The host's echo stores the value and is not sent back again.
+    host.automation.clear();
+    EXPECT_EQ (effect->UpdateParameterNormalizedValue ("TrimL", 0.25, 0), 0);
+    double value = 0;
+    effect->GetParameterNormalizedValue ("TrimL", &value);
+    EXPECT_EQ (value, 0.25);
+    EXPECT_EQ (trim->getValue(), 0.25f);
+    EXPECT_EQ (host.automation, (std::vector<std::string> { "current TrimL 0.250000" }));
+}
+
+TEST_F (AAXAdapter, NamesAndTextsComeFromTheProcessorsParameters)
+{
+    AAX_CString text;
+    EXPECT_EQ (effect->GetParameterStringFromValue ("TrimL", 0.25, &text, 32), 0);
+    EXPECT_STREQ (text.Get(), "-12.0 dB");
+    EXPECT_EQ (effect->GetParameterStringFromValue ("FilterLPF", 1.0, &text, 32), 0);
+    EXPECT_STREQ (text.Get(), "24000 Hz");
+    double value = 0;
+    EXPECT_EQ (effect->GetParameterValueFromString ("TrimL", &value, AAX_CString ("-12")), 0);
+    EXPECT_NEAR (value, 0.25, 1.0e-6);
+    EXPECT_EQ (effect->GetParameterStringFromValue ("MasterBypassID", 1.0, &text, 32), 0);
+    EXPECT_STREQ (text.Get(), "1.000") << "the bypass has no framework parameter";
+
+    AAX_CString name;
+    EXPECT_EQ (effect->GetParameterName ("MonoMakerFreq", &name), 0);
+    EXPECT_STREQ (name.Get(), "MonoMakerFreq");
+    EXPECT_EQ (effect->GetParameterNameOfLength ("MonoMakerFreq", &name, 4), 0);
+    EXPECT_STREQ (name.Get(), "Mono");
+    EXPECT_EQ (effect->GetParameterDefaultNormalizedValue ("TrimL", &value), 0);
+    EXPECT_EQ (value, 0.5);
+}
+
+TEST_F (AAXAdapter, ThePlayHeadReadsTheHostTransport)
+{
+    auto* playHead = effect->getProcessor()->getPlayHead();
+    ASSERT_NE (playHead, nullptr);
+    const auto position = playHead->getPosition();
+    ASSERT_TRUE (position.hasValue());
+    EXPECT_EQ (*position->getBpm(), 120.0);
+    EXPECT_EQ (position->getTimeSignature()->numerator, 3);
+    EXPECT_EQ (position->getTimeSignature()->denominator, 4);
+    EXPECT_TRUE (position->getIsPlaying());
+    EXPECT_EQ (*position->getPpqPosition(), 2.0) << "ticks while playing, 960000 to the quarter note";
+    EXPECT_EQ (*position->getTimeInSamples(), 96000);
+    EXPECT_EQ (position->getFrameRate()->getType(), juce::AudioPlayHead::fps2997drop);
+}
+} // namespace
