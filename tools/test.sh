@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # README command (b): installs the dependencies, builds everything and runs
-# every test; then builds the AAX layer's tests and the AAX deliverable's
-# tests once more with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs them.
+# every test; then builds the tests of the AAX layer, its adapter and the AAX
+# deliverable once more with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
