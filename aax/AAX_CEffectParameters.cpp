@@ -1,6 +1,7 @@
 #include "aax/AAX_CEffectParameters.h"
 #include "aax/AAX_VPageTable.h"
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 // ---- Parameter manager ---------------------------------------------------------
@@ -322,6 +323,17 @@ AAX_Result AAX_CEffectParameters::SetParameterNormalizedValue (AAX_CParamID id, 
 
 namespace
 {
+/** A stored double as a float; values beyond the float range become infinities
+    instead of an undefined conversion. */
+float toFloat (double d)
+{
+    if (d > double (std::numeric_limits<float>::max()))
+        return std::numeric_limits<float>::infinity();
+    if (d < -double (std::numeric_limits<float>::max()))
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float> (d);
+}
+
 double clampedSum (double value, double delta)
 {
     const double sum = value + delta;
@@ -487,7 +499,7 @@ AAX_Result AAX_CEffectParameters::SetChunkFromParser()
         if (parameter->GetValueAsFloat (&f))
         {
             if (chunkParser.FindDouble (id, &d))
-                parameter->SetValueWithFloat (static_cast<float> (d));
+                parameter->SetValueWithFloat (toFloat (d));
         }
         else if (parameter->GetValueAsInt32 (&n))
         {
@@ -539,13 +551,13 @@ AAX_Result AAX_CEffectParameters::CompareActiveChunk (const AAX_SPlugInChunk* ch
         AAX_CString text, storedText;
         bool same = true;
         if (parameter->GetValueAsFloat (&f))
-            same = chunkParser.FindDouble (id, &storedD) && static_cast<float> (storedD) == f;
+            same = chunkParser.FindDouble (id, &storedD) && toFloat (storedD) == f;
         else if (parameter->GetValueAsInt32 (&n))
             same = chunkParser.FindInt32 (id, &stored) && stored == n;
         else if (parameter->GetValueAsBool (&b))
             same = chunkParser.FindInt32 (id, &stored) && (stored != 0) == b;
         else if (parameter->GetValueAsDouble (&d))
-            same = chunkParser.FindDouble (id, &storedD) && static_cast<float> (storedD) == static_cast<float> (d);
+            same = chunkParser.FindDouble (id, &storedD) && toFloat (storedD) == toFloat (d);
         else if (parameter->GetValueAsString (&text))
             same = chunkParser.FindString (id, &storedText) && storedText.StdString() == text.StdString();
         if (! same)

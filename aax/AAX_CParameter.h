@@ -68,7 +68,8 @@ public:
 
     T ConstrainRealValue (T x) const override
     {
-        if (minValue == maxValue)
+        // A value that is not a number has no place in the range: the minimum stands in.
+        if (minValue == maxValue || x != x)
             return minValue;
         const T lo = std::min (minValue, maxValue), hi = std::max (minValue, maxValue);
         return x > hi ? hi : (x < lo ? lo : x);
@@ -76,8 +77,12 @@ public:
 
     T NormalizedToReal (double n) const override
     {
+        // Constrained before the narrowing, so that no far-off value overflows the type.
         const double real = double (minValue) + (double (maxValue) - double (minValue)) * n;
-        return ConstrainRealValue (static_cast<T> (real));
+        const double lo = std::min (double (minValue), double (maxValue)), hi = std::max (double (minValue), double (maxValue));
+        if (minValue == maxValue || real != real)
+            return minValue;
+        return ConstrainRealValue (static_cast<T> (std::clamp (real, lo, hi)));
     }
 
     double RealToNormalized (T x) const override
@@ -230,7 +235,9 @@ public:
         if (numSteps < 2)
             return 0;
         const double step = x / (1.0 / double (numSteps - 1)) + 0.5;
-        return static_cast<uint32_t> (std::clamp (step, 0.0, double (numSteps - 1)));
+        if (! (step > 0.0))
+            return 0; // also for a value that is not a number, which no integer can hold
+        return static_cast<uint32_t> (std::min (step, double (numSteps - 1)));
     }
 
     void SetStepValue (uint32_t step) override

@@ -348,6 +348,8 @@ void EffectParameters::process (const float* const* inputs, float* const* output
         float* channels[2] = {};
         for (int c = 0; c < numOut && c < 2; ++c)
         {
+            if (outputs[c] == nullptr)
+                return;
             channels[c] = outputs[c] + start;
             if (c < numIn && inputs != nullptr && inputs[c] != nullptr && inputs[c] + start != channels[c])
                 std::memmove (channels[c], inputs[c] + start, sizeof (float) * static_cast<size_t> (n));

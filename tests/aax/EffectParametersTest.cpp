@@ -2,6 +2,7 @@
 #include "aax/AAX_CEffectGUI.h"
 #include "aax/AAX_CEffectParameters.h"
 #include "aax/AAX_CParameter.h"
+#include <cmath>
 
 namespace
 {
@@ -87,6 +88,25 @@ TEST_F (Effect, TheControlsChunkLeavesTheBypassOut)
     chunk->fChunkID = AAX_FourCC ('n', 'o', 'p', 'e');
     effect->CompareActiveChunk (chunk, &equal);
     EXPECT_TRUE (equal);
+}
+
+TEST_F (Effect, FarOffAndNonNumericChunkValuesLandInTheRange)
+{
+    const std::pair<double, double> cases[] = { { 1.0e300, 1.0 }, { -1.0e300, 0.0 }, { std::nan (""), 0.0 }, { 0.25, 0.25 } };
+    for (const auto& [stored, requested] : cases)
+    {
+        AAX_CChunkDataParser parser;
+        parser.AddDouble ("Gain", stored);
+        std::vector<uint8_t> bytes (AAX_CChunkHeaderSize + 64);
+        auto* chunk = reinterpret_cast<AAX_SPlugInChunk*> (bytes.data());
+        chunk->fSize = 64;
+        ASSERT_EQ (parser.GetChunkData (chunk), 0);
+
+        host->pending.clear();
+        EXPECT_EQ (effect->SetChunk (AAX_CEffectParameters::kControlsChunkID, chunk), 0);
+        ASSERT_EQ (host->pending.size(), 1u) << stored;
+        EXPECT_EQ (host->pending.front().value, requested) << stored;
+    }
 }
 
 TEST_F (Effect, NameOfLengthAndIdentifierFromIndex)

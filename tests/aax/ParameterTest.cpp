@@ -1,5 +1,6 @@
 #include "LayerFixture.h"
 #include "aax/AAX_CParameter.h"
+#include <cmath>
 
 namespace
 {
@@ -66,11 +67,23 @@ TEST_F (Parameters, TaperAndStepArithmetic)
     EXPECT_EQ (flat.RealToNormalized (7.0f), 0.5);
     EXPECT_EQ (flat.ConstrainRealValue (7.0f), 2.0f);
 
+    // A value that is not a number never becomes one of the parameter's values.
+    const float nan = std::nanf ("");
+    EXPECT_EQ (inverted.ConstrainRealValue (nan), 1.0f);
+    auto q = makeParameter ("Q", 0.5f, -1.0f, 1.0f);
+    q.UpdateNormalizedValue (std::nan (""));
+    EXPECT_EQ (q.GetValue(), -1.0f);
+    EXPECT_TRUE (q.SetValueWithFloat (nan));
+    EXPECT_EQ (q.GetValue(), -1.0f);
+
     auto p = makeParameter();
     p.SetNumberOfSteps (3);
     EXPECT_EQ (p.GetStepValueFromNormalizedValue (0.5), 1u);
     EXPECT_EQ (p.GetNormalizedValueFromStep (2), 1.0);
     EXPECT_EQ (p.GetNormalizedValueFromStep (9), 1.0);
+    EXPECT_EQ (p.GetStepValueFromNormalizedValue (std::nan ("")), 0u);
+    EXPECT_EQ (p.GetStepValueFromNormalizedValue (-3.0), 0u);
+    EXPECT_EQ (p.GetStepValueFromNormalizedValue (7.0), 2u);
     p.SetNumberOfSteps (1);
     EXPECT_EQ (p.GetStepValueFromNormalizedValue (0.5), 0u);
     EXPECT_EQ (p.GetNormalizedValueFromStep (2), 0.0);
