@@ -17,7 +17,7 @@ bool isWithinParserLimits (const juce::String& text)
         if (c == '=' && ++equals > maxXmlEquals)
             return false;
 
-        if (c == '<' && *p != '/' && *p != '!' && ++elements > maxXmlElements)
+        if (c == '<' && *p != '/' && ++elements > maxXmlElements)
             return false;
     }
 

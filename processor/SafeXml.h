@@ -42,9 +42,10 @@ namespace SafeXml
     /** readSmallTextFile followed by parseXmlText. */
     std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file);
 
-    /** True when the text opens at most maxXmlElements elements (counting
-        every '<' that does not start an end tag, a comment or CDATA) and holds
-        at most maxXmlEquals '=' characters. */
+    /** True when the text holds at most maxXmlElements '<' that do not start
+        an end tag (comments and declarations count too, so this bounds the
+        parser's nesting whatever it makes of them) and at most maxXmlEquals
+        '=' characters. */
     bool isWithinParserLimits (const juce::String& text);
 
     /** An attribute read as a number; fallback when absent. A text that is not
