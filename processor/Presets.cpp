@@ -12,11 +12,6 @@
 
 namespace
 {
-    int meterTypeFromFamily (int m)
-    {
-        return m == 2 ? 5 : m;
-    }
-
     /** Clears the read-only flag of an existing file, as the user's files may
         come from a read-only medium. */
     void makeWritable (const juce::File& file)

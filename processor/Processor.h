@@ -103,6 +103,10 @@ public:
         applying presets and host states. */
     static juce::String getFamilyTagName();
 
+    /** The meter type of a family element: its product knew 0 VU, 1 PPM and
+        2 RMS, so 2 becomes 5; other values pass unchanged. */
+    static int meterTypeFromFamily (int familyMeterType);
+
     /** Copies the state element into knobResetValues, the setting rows (when
         in range) and the display members present in it. Touches neither the
         host parameters, nor the cParam settings, nor presetName. */

@@ -34,12 +34,11 @@ namespace
 
         return SafeXml::parseXmlText (juce::String::fromUTF8 (static_cast<const char*> (text.getData()), length));
     }
+}
 
-    /** The family's product knew three meter types: 0 VU, 1 PPM, 2 RMS. */
-    int meterTypeFromFamily (int m)
-    {
-        return m == 2 ? 5 : m;
-    }
+int Processor::meterTypeFromFamily (int familyMeterType)
+{
+    return familyMeterType == 2 ? 5 : familyMeterType;
 }
 
 juce::String Processor::getStateTagName()
@@ -96,16 +95,10 @@ void Processor::getStateInformation (juce::MemoryBlock& destData)
     juce::XmlElement xml (getStateTagName());
     writePreset (xml);
 
-    xml.setAttribute ("presetname", presetName);
-    xml.setAttribute ("InstanceLabel", instanceLabel);
+    // The preset holds the other display values already, raw; the state adds
+    // these two (GUIsize keeps its early place when the name is "DEFAULT").
     xml.setAttribute ("lastpresetnumber", lastPresetNumber);
     xml.setAttribute ("GUIsize", guiSize);
-    xml.setAttribute ("Skin", skin);
-    xml.setAttribute ("InPlaceButtonState", inPlaceButtonState ? 1 : 0);
-    xml.setAttribute ("Weighting", weighting);
-    xml.setAttribute ("MeterType", meterType);
-    xml.setAttribute ("DisplayDuo", displayDuo);
-    xml.setAttribute ("DisplaySolo", displaySolo);
 
     for (auto* p : floatParams)
     {
