@@ -110,7 +110,7 @@ void NeedleModel::setup (int type, double riseMs, double fallMs, double sampleRa
     }
 }
 
-double NeedleModel::processSample (double x) noexcept
+bool NeedleModel::advance (double x) noexcept
 {
     const double ax = std::abs (x);
 
@@ -149,8 +149,13 @@ double NeedleModel::processSample (double x) noexcept
     {
         lastMeterType = meterType;
         level = 0.0;
-        return 0.0;
+        return false;
     }
+    return true;
+}
+
+double NeedleModel::position() const noexcept
+{
     return NeedleMapping::forType (meterType, level, scaleOffset);
 }
 

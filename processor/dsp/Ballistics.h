@@ -67,7 +67,17 @@ struct NeedleModel
 
     /** One sample of the calibrated meter input; returns the needle position. The first
         sample after a change of meter type returns 0 and restarts the level from 0. */
-    double processSample (double x) noexcept;
+    double processSample (double x) noexcept { return advance (x) ? position() : 0.0; }
+
+    /** The ballistics of processSample without the mapping: advances level by one sample.
+        Returns false on the first sample after a change of meter type, whose needle
+        position is 0 (level is then 0 as well). */
+    bool advance (double x) noexcept;
+
+    /** The needle position of the current level. The mapping never falls as the level
+        rises, so the highest position over a stretch of samples is the position of the
+        highest level, as long as type and scale offset stay the same. */
+    double position() const noexcept;
 
     /** Clears level and followers and replaces the filters by fresh (silent) ones until
         the next setup. */
