@@ -5,10 +5,16 @@
 #include "processor/HostParameters.h"
 #include "processor/SettingParam.h"
 #include "processor/SettingTable.h"
+#include "processor/dsp/Ballistics.h"
+#include "processor/dsp/DynamicEq.h"
+#include "processor/dsp/Filters.h"
+#include "processor/dsp/MonoMaker.h"
+#include "processor/dsp/Weighting.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 /** The plug-in's audio processor: one per plug-in instance, created by
@@ -200,7 +206,73 @@ public:
     int meterType = 0;                                    // 0..5, XML "MeterType"
     std::array<SettingRecord, Setting::count> settingRecords;
 
+    //==============================================================================
+    // Meter results and reset requests (ProcessBlock.cpp). Per-meter pairs are
+    // indexed 0 (left or first meter) and 1 (right or second); levels are linear,
+    // 1.0 = digital full scale, unless said otherwise.
+    //
+    // The audio thread writes the results and the editor polls them without locks;
+    // they are relaxed atomics, so each is read whole (old or new value) and nothing
+    // orders one against another. They are published once per block, with the values
+    // of the block's last sample. The editor may write true into a request at any time;
+    // the audio thread clears it when it acts on it.
+
+    std::atomic<double> needlePosition[2] {};     // 0..1, needle model output of the block's last sample
+    std::atomic<double> readoutLevel[2] {};       // highest needle-model level (calibrated) since the read-out restart
+    double readoutLevelMax[2] {};                 // running maximum behind readoutLevel (audio thread)
+    double holdNeedleRaw[2] {};                   // highest needlePosition since the hold restart (audio thread)
+    std::atomic<double> holdNeedlePosition[2] {}; // 0..1, holdNeedleRaw with instant rise and a 0.1 s fall
+    std::atomic<double> peakHold[2] {};           // highest |metered sample| since the hold restart (uncalibrated)
+    std::atomic<double> peakLedLevel[2] {};       // |metered sample| with instant rise and a 1 s fall
+    std::atomic<double> rmsPeakLevel[2] {};       // as peakLedLevel, only while the meter type is RMS
+    std::atomic<double> readoutPeak[2] {};        // highest |metered sample| x K gain since the read-out restart
+    double readoutPeakMax[2] {};                  // running maximum behind readoutPeak (audio thread)
+    double clipPeakHold[2] {};                    // highest |metered sample| since the clip hold restart (audio thread)
+    std::atomic<bool> clipLed[2] {};              // clipPeakHold above the clip level
+    int lastDisplaySolo = 0;                      // display choices of the previous block
+    int lastDisplayDuo = 0;
+    std::atomic<int> kScaleId { 0 };              // 0 none, 10 K-12, 12 K-14, 18 K-20
+    int lastMeterType = 0;                        // meter type of the previous block
+    int holdNeedleCounter = 0;                    // samples since the hold needle, peak hold, clip
+    int peakHoldCounter = 0;                      // hold and read-outs were last restarted
+    int clipHoldCounter = 0;
+    int readoutHoldCounter = 0;
+    std::atomic<bool> resetHoldNeedleRequest { false }; // restart hold needle and peak hold
+    std::atomic<bool> resetPeakRequest { false };       // restart the clip hold
+    std::atomic<bool> resetReadoutRequest { false };    // clear the read-outs
+    std::atomic<bool> isMono { false };           // the host configured one input channel
+    std::atomic<double> dynEqGain { 0.0 };        // dynamic-EQ gain after the last block; 0 until it ran
+    float sampleRateF = 44100.0f;                 // the sample rate in single precision
+
+    //==============================================================================
+    // Audio-path records (audio thread only)
+
+    /** 50 ms smoothing of a trim gain. */
+    struct TrimSmoother
+    {
+        double coefficient = 0.0;
+        double value = 0.0;
+    };
+
+    int lastFilterTypes[3] {};                    // high-pass slope, low-pass slope, dynamic-EQ type of the previous block
+    TrimSmoother leftTrimSmoother, rightTrimSmoother;
+    NeedleModel needleModels[2];
+    LevelFollower peakLedFollowers[2], rmsPeakFollowers[2], holdNeedleFollowers[2];
+    OnePoleFilter hpfOnePole;
+    Biquad hpfBiquad1, hpfBiquad2;
+    OnePoleFilter lpfOnePole;
+    Biquad lpfBiquad1, lpfBiquad2;
+    DynamicEq dynamicEq;
+    MonoMaker monoMaker;
+    WeightingFilter weightingFilters[2];
+    RmsWindows rmsWindows;
+
 private:
+    double preparedSampleRate = 44100.0;          // the rate of the last preparation
+
+    /** The host's sample rate, 44100 until the first preparation. */
+    double currentSampleRate() const noexcept { return preparedSampleRate; }
+
     // Construction steps (Processor.cpp)
     void fillSettingRows();
     void addDisplayAndParameterDefaults();

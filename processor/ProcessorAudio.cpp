@@ -1,22 +1,120 @@
-// The processor's audio side: preparation, block processing and the
-// audio-path steps of construction. Until the audio path is built the blocks
-// pass through unchanged (the buffers are processed in place, and the
-// channel counts of input and output are always equal).
+// The processor's audio side outside the block processing: preparation, the
+// audio-path steps of construction and the per-block ballistics set-up.
 
 #include "processor/Processor.h"
 
-void Processor::initPreviousFilterTypes() {}
+void Processor::initPreviousFilterTypes()
+{
+    lastFilterTypes[0] = stateElement.getIntAttribute ("FilterHPFtype");
+    lastFilterTypes[1] = stateElement.getIntAttribute ("FilterLPFtype");
+    lastFilterTypes[2] = stateElement.getIntAttribute ("DynEqType");
+}
 
-void Processor::resetAudioPath() {}
+void Processor::resetAudioPath()
+{
+    leftTrimSmoother = {};
+    rightTrimSmoother = {};
 
-void Processor::updateBallistics() {}
+    for (int k = 0; k < 2; ++k)
+    {
+        needlePosition[k] = 0.0;
+        readoutLevel[k] = 0.0;
+        readoutLevelMax[k] = 0.0;
+        holdNeedleRaw[k] = 0.0;
+        holdNeedlePosition[k] = 0.0;
+        peakHold[k] = 0.0;
+        peakLedLevel[k] = 0.0;
+        rmsPeakLevel[k] = 0.0;
+        readoutPeak[k] = 0.0;
+        readoutPeakMax[k] = 0.0;
+        clipPeakHold[k] = 0.0;
+        clipLed[k] = false;
 
-void Processor::prepareToPlay (double, int) {}
+        needleModels[k] = {};
+        peakLedFollowers[k] = {};
+        rmsPeakFollowers[k] = {};
+        holdNeedleFollowers[k] = {};
+        weightingFilters[k] = {};
+    }
+
+    hpfOnePole = {};
+    hpfBiquad1 = {};
+    hpfBiquad2 = {};
+    lpfOnePole = {};
+    lpfBiquad1 = {};
+    lpfBiquad2 = {};
+    dynamicEq = {};
+    monoMaker = {};
+
+    // Sized here too, so that a block arriving before any preparation finds a window.
+    rmsWindows = {};
+    rmsWindows.prepare (currentSampleRate());
+
+    const auto* input = getBus (true, 0);
+    const auto* output = getBus (false, 0);
+    isMono = (input != nullptr && input->getNumberOfChannels() == 1)
+             || (output != nullptr && output->getNumberOfChannels() == 1);
+}
+
+void Processor::updateBallistics()
+{
+    sampleRateF = static_cast<float> (currentSampleRate());
+
+    const auto ms = [this] (Setting::Id id) { return static_cast<double> (juce::roundToInt (settings[(size_t) id]->value)); };
+    double rise = 300.0, fall = 300.0;
+    const int type = meterTypeIndex();
+    switch (type)
+    {
+        case MeterType::vu: rise = ms (Setting::RiseVU); fall = ms (Setting::FallVU); break;
+        case MeterType::ppmDin: rise = ms (Setting::RiseDIN); fall = ms (Setting::FallDIN); break;
+        case MeterType::ppmBbc: rise = ms (Setting::RiseBBC); fall = ms (Setting::FallBBC); break;
+        case MeterType::ppmEbu: rise = ms (Setting::RiseEBU); fall = ms (Setting::FallEBU); break;
+        case MeterType::ppmNordic: rise = ms (Setting::RiseNordic); fall = ms (Setting::FallNordic); break;
+        default: break; // RMS averages before the needle model
+    }
+
+    const double overshoot = settings[Setting::Overshoot]->value;
+    const int vuMode = juce::roundToInt (settings[Setting::VUmode]->value);
+    const double holdFall = timeConstantCoefficient (0.1, sampleRateF);
+    const double peakFall = timeConstantCoefficient (1.0, sampleRateF);
+
+    for (int k = 0; k < 2; ++k)
+    {
+        needleModels[k].setup (type, rise, fall, sampleRateF, overshoot, vuMode);
+        holdNeedleFollowers[k].rise = 0.0;
+        holdNeedleFollowers[k].fall = holdFall;
+        peakLedFollowers[k].rise = 0.0;
+        peakLedFollowers[k].fall = peakFall;
+        rmsPeakFollowers[k].rise = 0.0;
+        rmsPeakFollowers[k].fall = peakFall;
+    }
+}
+
+void Processor::prepareToPlay (double sampleRate, int)
+{
+    isMono = getTotalNumInputChannels() == 1;
+    if (sampleRate > 0.0)
+        preparedSampleRate = sampleRate;
+    sampleRateF = static_cast<float> (preparedSampleRate);
+
+    // The VST3 wrapper may still negotiate the layout after preparing; there the
+    // block processing alone switches a mono bus to the single meter.
+    if (wrapperType != wrapperType_VST3 && (isMono || settings[Setting::ForceMono]->value > 0.5f))
+        settings[Setting::ShowDualMeters]->setValue (0.0f);
+
+    msToCoefficient (leftTrimSmoother.coefficient, sampleRateF, 50.0);
+    msToCoefficient (rightTrimSmoother.coefficient, sampleRateF, 50.0);
+
+    updateBallistics();
+    rmsWindows.prepare (preparedSampleRate);
+}
 
 void Processor::releaseResources() {}
 
+// Filter, meter and RMS states survive a host reset.
 void Processor::reset() {}
 
+// Until the block processing is built the blocks pass through unchanged (the
+// buffers are processed in place).
 void Processor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
-
 void Processor::processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) {}

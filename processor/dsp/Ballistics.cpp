@@ -110,50 +110,6 @@ void NeedleModel::setup (int type, double riseMs, double fallMs, double sampleRa
     }
 }
 
-bool NeedleModel::advance (double x) noexcept
-{
-    const double ax = std::abs (x);
-
-    if (meterType == MeterType::vu)
-    {
-        if (vuMode == 0)
-        {
-            const double y0 = mainFilter.processSample (ax);
-            const double y1 = secondFilter.processSample (ax);
-            followerA = y0 + (followerA - y0) * (y0 > followerA ? riseA : fallA);
-            followerB = y1 + (followerB - y1) * (y1 > followerB ? riseB : fallB);
-            level = mixA * followerA + mixB * followerB;
-        }
-        else if (vuMode == 1)
-        {
-            const double y0 = mainFilter.processSample (ax);
-            followerA = y0 + (followerA - y0) * (y0 > followerA ? riseA : fallA);
-            level = followerA;
-        }
-        else
-        {
-            level = mainFilter.processSample (ax);
-        }
-    }
-    else if (MeterType::isPpm (meterType))
-    {
-        const double y = ppmFilter.processSample (ax);
-        level = y + (level - y) * (y > level ? attackCoefficient : releaseCoefficient);
-    }
-    else
-    {
-        level = ax;
-    }
-
-    if (meterType != lastMeterType)
-    {
-        lastMeterType = meterType;
-        level = 0.0;
-        return false;
-    }
-    return true;
-}
-
 double NeedleModel::position() const noexcept
 {
     return NeedleMapping::forType (meterType, level, scaleOffset);

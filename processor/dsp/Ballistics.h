@@ -2,6 +2,9 @@
 
 #include "processor/dsp/Filters.h"
 
+#include <algorithm>
+#include <cmath>
+
 /** The meter types, as stored in the processor's meterType. */
 namespace MeterType
 {
@@ -29,6 +32,17 @@ double onePercentCoefficient (double seconds, double sampleRate) noexcept;
 /** The time-constant coefficient exp (-1 / (tau * fs)) for tau in seconds; 0 s gives 0. */
 double timeConstantCoefficient (double seconds, double sampleRate) noexcept;
 
+/** The step x + (previous - x) * (x > previous ? rise : fall) of a one-pole follower with
+    separate rise and fall coefficients, without a data-dependent branch: when rising,
+    previous - x is negative, so the product with the smaller coefficient is the larger one.
+    Gives exactly the products and sum of the conditional form. */
+inline double followerStep (double previous, double x, double rise, double fall) noexcept
+{
+    const double d = previous - x;
+    const double up = d * rise, down = d * fall;
+    return x + (rise <= fall ? std::max (up, down) : std::min (up, down));
+}
+
 /** One-pole peak follower with separate rise and fall coefficients (0 = instant). */
 struct LevelFollower
 {
@@ -38,7 +52,7 @@ struct LevelFollower
 
     double process (double x) noexcept
     {
-        value = x + (value - x) * (x > value ? rise : fall);
+        value = followerStep (value, x, rise, fall);
         return value;
     }
 };
@@ -72,7 +86,29 @@ struct NeedleModel
     /** The ballistics of processSample without the mapping: advances level by one sample.
         Returns false on the first sample after a change of meter type, whose needle
         position is 0 (level is then 0 as well). */
-    bool advance (double x) noexcept;
+    bool advance (double x) noexcept { return advanceAs (ballistics(), x); }
+
+    /** The kinds of ballistics, one per meter type and VU variant. */
+    enum Ballistics
+    {
+        vuOvershootModel, // VU variant 0: two filtered paths with their own followers
+        vuRiseFall,       // VU variant 1: filter and follower
+        vuFilter,         // other VU variants: the filter alone
+        peakProgramme,    // PPMs: 200 Hz pre-filter and follower
+        direct            // RMS (averaged before the model) and unknown types
+    };
+
+    /** The ballistics of the current set-up. */
+    Ballistics ballistics() const noexcept
+    {
+        if (meterType == MeterType::vu)
+            return vuMode == 0 ? vuOvershootModel : (vuMode == 1 ? vuRiseFall : vuFilter);
+        return MeterType::isPpm (meterType) ? peakProgramme : direct;
+    }
+
+    /** advance with the ballistics given, which must be ballistics(): lets a caller choose
+        the kind once for a whole block. */
+    bool advanceAs (Ballistics kind, double x) noexcept;
 
     /** The needle position of the current level. The mapping never falls as the level
         rises, so the highest position over a stretch of samples is the position of the
@@ -83,3 +119,98 @@ struct NeedleModel
         the next setup. */
     void reset() noexcept;
 };
+
+/** The state of a NeedleModel for one kind of ballistics as plain scalars, so that a loop
+    over many samples keeps it in registers: load from a model, advance, store back. This
+    is the one implementation of the ballistics; NeedleModel::advance runs it too. */
+template <NeedleModel::Ballistics kind>
+class NeedleRunner
+{
+public:
+    explicit NeedleRunner (const NeedleModel& m) noexcept
+        : main (m.mainFilter), second (m.secondFilter), ppm (m.ppmFilter),
+          followerA (m.followerA), followerB (m.followerB),
+          riseA (m.riseA), riseB (m.riseB), fallA (m.fallA), fallB (m.fallB), mixA (m.mixA), mixB (m.mixB),
+          attack (m.attackCoefficient), release (m.releaseCoefficient),
+          level (m.level), typeChangePending (m.meterType != m.lastMeterType)
+    {
+    }
+
+    /** One sample of the calibrated meter input; false on the first sample after a change
+        of meter type (needle position 0, level 0). */
+    bool advance (double x) noexcept
+    {
+        const double ax = std::abs (x);
+        if constexpr (kind == NeedleModel::vuOvershootModel)
+        {
+            followerA = followerStep (followerA, main.process (ax), riseA, fallA);
+            followerB = followerStep (followerB, second.process (ax), riseB, fallB);
+            level = mixA * followerA + mixB * followerB;
+        }
+        else if constexpr (kind == NeedleModel::vuRiseFall)
+        {
+            followerA = followerStep (followerA, main.process (ax), riseA, fallA);
+            level = followerA;
+        }
+        else if constexpr (kind == NeedleModel::vuFilter)
+        {
+            level = main.process (ax);
+        }
+        else if constexpr (kind == NeedleModel::peakProgramme)
+        {
+            level = followerStep (level, ppm.process (ax), attack, release);
+        }
+        else
+        {
+            level = ax;
+        }
+
+        if (typeChangePending)
+        {
+            typeChangePending = false;
+            level = 0.0;
+            return false;
+        }
+        return true;
+    }
+
+    void storeTo (NeedleModel& m) const noexcept
+    {
+        main.storeTo (m.mainFilter);
+        second.storeTo (m.secondFilter);
+        ppm.storeTo (m.ppmFilter);
+        m.followerA = followerA;
+        m.followerB = followerB;
+        m.level = level;
+        if (! typeChangePending)
+            m.lastMeterType = m.meterType;
+    }
+
+    double currentLevel() const noexcept { return level; }
+
+private:
+    BiquadRunner main, second, ppm;
+    double followerA, followerB;
+    double riseA, riseB, fallA, fallB, mixA, mixB;
+    double attack, release;
+    double level;
+    bool typeChangePending;
+};
+
+inline bool NeedleModel::advanceAs (Ballistics kind, double x) noexcept
+{
+    const auto run = [this, x] (auto runner) {
+        const bool live = runner.advance (x);
+        runner.storeTo (*this);
+        return live;
+    };
+    switch (kind)
+    {
+        case vuOvershootModel: return run (NeedleRunner<vuOvershootModel> (*this));
+        case vuRiseFall: return run (NeedleRunner<vuRiseFall> (*this));
+        case vuFilter: return run (NeedleRunner<vuFilter> (*this));
+        case peakProgramme: return run (NeedleRunner<peakProgramme> (*this));
+        case direct: break;
+    }
+    return run (NeedleRunner<direct> (*this));
+}

@@ -1,30 +1,9 @@
 #include "processor/dsp/DynamicEq.h"
 
+#include "processor/dsp/FastMath.h"
+
 #include <algorithm>
 #include <cmath>
-
-double DynamicBell::process (double x, double g) noexcept
-{
-    rawB0 = 1.0 + alpha * g;
-    rawB1 = -2.0 * cosOmega;
-    rawB2 = 1.0 - alpha * g;
-    rawA1 = rawB1;
-    rawA2 = 1.0 - alpha / g;
-    const double reciprocalA0 = 1.0 / (1.0 + alpha / g);
-    b0 = rawB0 * reciprocalA0;
-    b1 = rawB1 * reciprocalA0;
-    b2 = rawB2 * reciprocalA0;
-    a1 = b1;
-    a2 = rawA2 * reciprocalA0;
-
-    x0 = x;
-    y0 = b0 * x0 + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-    x2 = x1;
-    x1 = x0;
-    y2 = y1;
-    y1 = y0;
-    return y0;
-}
 
 namespace
 {
@@ -50,12 +29,17 @@ Detector chooseDetector (int eqType, bool listen, double f) noexcept
 }
 
 // The gain change for an envelope level, in single precision (stereo) or double (mono).
+// Levels below quietBelow lie under the threshold by far more than the rounding of the
+// dB conversion, so their gain is 1 without taking the logarithm.
 template <bool singlePrecision>
-double gainFor (double envelope, double thresholdDb, double slope) noexcept
+double gainFor (double envelope, double thresholdDb, double slope, double quietBelow) noexcept
 {
+    if (envelope < quietBelow)
+        return 1.0;
+
     double e;
     if constexpr (singlePrecision)
-        e = std::log (static_cast<float> (std::abs (envelope))) * 8.685889f;
+        e = FastMath::log (static_cast<float> (std::abs (envelope))) * 8.685889f;
     else
         e = std::log (std::abs (envelope)) * 8.685889638065037;
 
@@ -64,40 +48,80 @@ double gainFor (double envelope, double thresholdDb, double slope) noexcept
 
     const double gainDb = (e - thresholdDb) * slope;
     if constexpr (singlePrecision)
-        return std::exp (static_cast<float> (gainDb) * 0.115129255f);
+        return FastMath::exp (static_cast<float> (gainDb) * 0.115129255f);
     else
         return std::exp (gainDb * 0.1151292546497);
 }
 
-template <bool singlePrecision, typename Sample>
-void processChannel (DynamicEq& eq, int k, Sample* data, int numSamples) noexcept
+// The channels run side by side: each has its own detector, envelope, gain and bell, and
+// their recursions overlap. Over stretches of samples, the detection, the level-to-gain
+// conversion (which the mono path does with library calls, which would otherwise force the
+// filter states out of registers every sample) and the smoothing and output run as three
+// passes.
+template <bool singlePrecision, int numChannels, typename Sample>
+void processChannels (DynamicEq& eq, Sample* const* data, int numSamples) noexcept
 {
-    auto& detector = eq.detectors[k];
-    auto& envelope = eq.envelopes[k];
-    auto& smoother = eq.gainSmoothers[k];
-    auto& bell = eq.bells[k];
+    constexpr int stretchSize = 128;
+    Biquad detectors[numChannels];
+    LevelFollower envelopes[numChannels], smoothers[numChannels];
+    DynamicBell bells[numChannels];
+    for (int c = 0; c < numChannels; ++c)
+    {
+        detectors[c] = eq.detectors[c];
+        envelopes[c] = eq.envelopes[c];
+        smoothers[c] = eq.gainSmoothers[c];
+        bells[c] = eq.bells[c];
+    }
     const bool listen = eq.listen;
     const bool bellType = eq.eqType == DynamicEq::bandPassNarrow;
     const double threshold = eq.thresholdDb;
     const double slope = eq.slope;
+    const double quietBelow = std::pow (10.0, (threshold - 0.01) / 20.0);
+    double detected[numChannels][stretchSize];
+    double gains[numChannels][stretchSize];
+    double out[numChannels] {};
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += stretchSize)
     {
-        const double x = data[i];
-        const double y = detector.processSample (x);
-        const double env = envelope.process (std::abs (y));
-        const double g = smoother.process (std::abs (gainFor<singlePrecision> (env, threshold, slope)));
+        const int length = std::min (stretchSize, numSamples - start);
 
-        double out;
-        if (listen)
-            out = y;
-        else if (bellType)
-            out = bell.process (x, std::max (g, 0.0625));
-        else
-            out = g * y + (x - y);
+        for (int i = 0; i < length; ++i)
+            for (int c = 0; c < numChannels; ++c)
+            {
+                const double y = detectors[c].processSample (data[c][start + i]);
+                detected[c][i] = y;
+                gains[c][i] = envelopes[c].process (std::abs (y));
+            }
 
-        data[i] = static_cast<Sample> (out);
-        eq.output[k] = out;
+        for (int c = 0; c < numChannels; ++c)
+            for (int i = 0; i < length; ++i)
+                gains[c][i] = std::abs (gainFor<singlePrecision> (gains[c][i], threshold, slope, quietBelow));
+
+        for (int i = 0; i < length; ++i)
+            for (int c = 0; c < numChannels; ++c)
+            {
+                Sample& sample = data[c][start + i];
+                const double x = sample;
+                const double y = detected[c][i];
+                const double g = smoothers[c].process (gains[c][i]);
+                if (listen)
+                    out[c] = y;
+                else if (bellType)
+                    out[c] = bells[c].process (x, std::max (g, 0.0625));
+                else
+                    out[c] = g * y + (x - y);
+                sample = static_cast<Sample> (out[c]);
+            }
+    }
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        eq.detectors[c] = detectors[c];
+        eq.envelopes[c] = envelopes[c];
+        eq.gainSmoothers[c] = smoothers[c];
+        eq.bells[c] = bells[c];
+        if (numSamples > 0)
+            eq.output[c] = out[c];
     }
 }
 
@@ -109,13 +133,11 @@ void processEq (DynamicEq& eq, Sample* const* channels, int numChannels, int num
 
     if (numChannels == 1)
     {
-        processChannel<false> (eq, 0, channels[0], numSamples);
+        processChannels<false, 1> (eq, channels, numSamples);
         eq.gain = eq.gainSmoothers[0].value;
         return;
     }
-    // The channels share nothing but the reported gain, so each runs through the block alone.
-    processChannel<true> (eq, 0, channels[0], numSamples);
-    processChannel<true> (eq, 1, channels[1], numSamples);
+    processChannels<true, 2> (eq, channels, numSamples);
     eq.gain = std::min (eq.gainSmoothers[0].value, eq.gainSmoothers[1].value);
 }
 } // namespace

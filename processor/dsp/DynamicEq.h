@@ -9,13 +9,42 @@
     cos omega and alpha for each new gain. The attenuation at the centre is g squared. */
 struct DynamicBell
 {
-    double cosOmega = 0.0, alpha = 0.0;                       // set by DynamicEq::setup
-    double rawB0 = 0, rawB1 = 0, rawB2 = 0, rawA1 = 0, rawA2 = 0; // before division by a0
-    double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+    double cosOmega = 0.0, alpha = 0.0;            // set by DynamicEq::setup
+    double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0; // normalised coefficients
     double x0 = 0, x1 = 0, x2 = 0, y0 = 0, y1 = 0, y2 = 0;
+    double coefficientGain = 0.0; // the gain the coefficients were made for (none at first)
+
+    /** The cookbook peaking section with A = g: with a0 = 1 + alpha / g, b0 = (1 + alpha g) / a0,
+        b1 = a1 = -2 cos omega / a0, b2 = (1 - alpha g) / a0, a2 = (1 - alpha / g) / a0, here
+        multiplied through by g so that one division serves all five. */
+    void computeCoefficients (double g) noexcept
+    {
+        const double q = 1.0 / (g + alpha);
+        const double gq = g * q;
+        b0 = (1.0 + alpha * g) * gq;
+        b1 = -2.0 * cosOmega * gq;
+        b2 = (1.0 - alpha * g) * gq;
+        a1 = b1;
+        a2 = (g - alpha) * q;
+    }
 
     /** One direct-form-I step with linear gain g (> 0). */
-    double process (double x, double g) noexcept;
+    double process (double x, double g) noexcept
+    {
+        // While the gain holds still (no reduction, most of the time) so do the coefficients.
+        if (g != coefficientGain)
+        {
+            coefficientGain = g;
+            computeCoefficients (g);
+        }
+        x0 = x;
+        y0 = b0 * x0 + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x0;
+        y2 = y1;
+        y1 = y0;
+        return y0;
+    }
 };
 
 /** One dynamic EQ band: a detector filter isolates a region, its level is followed, and

@@ -7,48 +7,57 @@ namespace
 {
 constexpr double pi = 3.141592653589793;
 
-// The mode is chosen once per block; the loop body is the per-sample update of that mode.
-template <typename Sample, typename Step>
-void runOnePole (double& state, Sample* data, int numSamples, Step step) noexcept
+// The mode is chosen once per block; the loop body is the per-sample update of that mode,
+// with the channels side by side so that their recursions overlap.
+template <int numChannels, typename Sample, typename Step>
+void runOnePole (double* state, Sample* const* data, int numSamples, Step step) noexcept
 {
-    double s = state;
+    double s[numChannels];
+    for (int c = 0; c < numChannels; ++c)
+        s[c] = state[c];
     int i = 0;
     for (; i + 4 <= numSamples; i += 4)
     {
-        data[i] = static_cast<Sample> (step (s, static_cast<double> (data[i])));
-        data[i + 1] = static_cast<Sample> (step (s, static_cast<double> (data[i + 1])));
-        data[i + 2] = static_cast<Sample> (step (s, static_cast<double> (data[i + 2])));
-        data[i + 3] = static_cast<Sample> (step (s, static_cast<double> (data[i + 3])));
+        for (int c = 0; c < numChannels; ++c)
+        {
+            Sample* d = data[c] + i;
+            d[0] = static_cast<Sample> (step (s[c], static_cast<double> (d[0])));
+            d[1] = static_cast<Sample> (step (s[c], static_cast<double> (d[1])));
+            d[2] = static_cast<Sample> (step (s[c], static_cast<double> (d[2])));
+            d[3] = static_cast<Sample> (step (s[c], static_cast<double> (d[3])));
+        }
     }
     for (; i < numSamples; ++i)
-        data[i] = static_cast<Sample> (step (s, static_cast<double> (data[i])));
-    state = s;
+        for (int c = 0; c < numChannels; ++c)
+            data[c][i] = static_cast<Sample> (step (s[c], static_cast<double> (data[c][i])));
+    for (int c = 0; c < numChannels; ++c)
+        state[c] = s[c];
 }
 
-template <typename Sample>
-void onePoleChannel (const OnePoleFilter& f, double& state, Sample* data, int numSamples) noexcept
+template <int numChannels, typename Sample>
+void onePoleChannels (OnePoleFilter& f, Sample* const* data, int numSamples) noexcept
 {
     const double c = f.coefficient;
     const double g = f.gain;
     switch (f.mode)
     {
         case OnePoleFilter::lowPass:
-            runOnePole (state, data, numSamples, [c] (double& s, double x) { s += (x - s) * c; return s; });
+            runOnePole<numChannels> (f.state, data, numSamples, [c] (double& s, double x) { s += (x - s) * c; return s; });
             break;
         case OnePoleFilter::highPass:
-            runOnePole (state, data, numSamples, [c] (double& s, double x) { s += (x - s) * c; return x - s; });
+            runOnePole<numChannels> (f.state, data, numSamples, [c] (double& s, double x) { s += (x - s) * c; return x - s; });
             break;
         case OnePoleFilter::difference:
-            runOnePole (state, data, numSamples, [c] (double& s, double x) { s += (x - s) * c; return s - (x - s); });
+            runOnePole<numChannels> (f.state, data, numSamples, [c] (double& s, double x) { s += (x - s) * c; return s - (x - s); });
             break;
         case OnePoleFilter::lowShelf:
-            runOnePole (state, data, numSamples, [c, g] (double& s, double x) { s += (x - s) * c; return x + g * s; });
+            runOnePole<numChannels> (f.state, data, numSamples, [c, g] (double& s, double x) { s += (x - s) * c; return x + g * s; });
             break;
         case OnePoleFilter::highShelf:
-            runOnePole (state, data, numSamples, [c, g] (double& s, double x) { s += (x - s) * c; return x + g * (x - s); });
+            runOnePole<numChannels> (f.state, data, numSamples, [c, g] (double& s, double x) { s += (x - s) * c; return x + g * (x - s); });
             break;
         case OnePoleFilter::leakyIntegrator:
-            runOnePole (state, data, numSamples, [c] (double& s, double x) { s = (x + s) * c; return s; });
+            runOnePole<numChannels> (f.state, data, numSamples, [c] (double& s, double x) { s = (x + s) * c; return s; });
             break;
         default:
             break;
@@ -58,66 +67,86 @@ void onePoleChannel (const OnePoleFilter& f, double& state, Sample* data, int nu
 template <typename Sample>
 void onePoleBlock (OnePoleFilter& f, Sample* const* channels, int numChannels, int numSamples) noexcept
 {
-    const int n = numChannels < 2 ? numChannels : 2;
-    for (int ch = 0; ch < n; ++ch)
-        onePoleChannel (f, f.state[ch], channels[ch], numSamples);
+    if (numChannels == 1)
+        onePoleChannels<1> (f, channels, numSamples);
+    else if (numChannels >= 2)
+        onePoleChannels<2> (f, channels, numSamples);
 }
 
 // Unrolled by four: the recursion is serial, but the unrolled body keeps the last inputs
-// and outputs in registers instead of shifting them every sample. Every output is the
-// same expression as in processSample, so both paths give identical samples.
-template <typename Sample>
-void biquadChannel (const Biquad& q, Biquad::State& st, Sample* data, int numSamples) noexcept
+// and outputs in registers instead of shifting them every sample, and the channels run
+// side by side so that their independent recursions overlap. Every output is the same
+// expression as in processSample, so both paths give identical samples.
+template <int numChannels, typename Sample>
+void biquadChannels (const Biquad& q, Biquad::State* states, Sample* const* data, int numSamples) noexcept
 {
     if (numSamples <= 0)
         return;
 
     const double b0 = q.b0, b1 = q.b1, b2 = q.b2, a1 = q.a1, a2 = q.a2;
-    double x1 = st.x1, x2 = st.x2, y1 = st.y1, y2 = st.y2;
+    double x1[numChannels], x2[numChannels], y1[numChannels], y2[numChannels];
+    for (int c = 0; c < numChannels; ++c)
+    {
+        x1[c] = states[c].x1;
+        x2[c] = states[c].x2;
+        y1[c] = states[c].y1;
+        y2[c] = states[c].y2;
+    }
+
     int i = 0;
     for (; i + 4 <= numSamples; i += 4)
     {
-        const double in0 = data[i];
-        const double out0 = b0 * in0 + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        const double in1 = data[i + 1];
-        const double out1 = b0 * in1 + b1 * in0 + b2 * x1 - a1 * out0 - a2 * y1;
-        const double in2 = data[i + 2];
-        const double out2 = b0 * in2 + b1 * in1 + b2 * in0 - a1 * out1 - a2 * out0;
-        const double in3 = data[i + 3];
-        const double out3 = b0 * in3 + b1 * in2 + b2 * in1 - a1 * out2 - a2 * out1;
-        data[i] = static_cast<Sample> (out0);
-        data[i + 1] = static_cast<Sample> (out1);
-        data[i + 2] = static_cast<Sample> (out2);
-        data[i + 3] = static_cast<Sample> (out3);
-        x2 = in2;
-        x1 = in3;
-        y2 = out2;
-        y1 = out3;
+        for (int c = 0; c < numChannels; ++c)
+        {
+            Sample* d = data[c] + i;
+            const double in0 = d[0];
+            const double out0 = b0 * in0 + b1 * x1[c] + b2 * x2[c] - a1 * y1[c] - a2 * y2[c];
+            const double in1 = d[1];
+            const double out1 = b0 * in1 + b1 * in0 + b2 * x1[c] - a1 * out0 - a2 * y1[c];
+            const double in2 = d[2];
+            const double out2 = b0 * in2 + b1 * in1 + b2 * in0 - a1 * out1 - a2 * out0;
+            const double in3 = d[3];
+            const double out3 = b0 * in3 + b1 * in2 + b2 * in1 - a1 * out2 - a2 * out1;
+            d[0] = static_cast<Sample> (out0);
+            d[1] = static_cast<Sample> (out1);
+            d[2] = static_cast<Sample> (out2);
+            d[3] = static_cast<Sample> (out3);
+            x2[c] = in2;
+            x1[c] = in3;
+            y2[c] = out2;
+            y1[c] = out3;
+        }
     }
     for (; i < numSamples; ++i)
     {
-        const double in = data[i];
-        const double out = b0 * in + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        data[i] = static_cast<Sample> (out);
-        x2 = x1;
-        x1 = in;
-        y2 = y1;
-        y1 = out;
+        for (int c = 0; c < numChannels; ++c)
+        {
+            const double in = data[c][i];
+            const double out = b0 * in + b1 * x1[c] + b2 * x2[c] - a1 * y1[c] - a2 * y2[c];
+            data[c][i] = static_cast<Sample> (out);
+            x2[c] = x1[c];
+            x1[c] = in;
+            y2[c] = y1[c];
+            y1[c] = out;
+        }
     }
-    st.x0 = x1;
-    st.x1 = x1;
-    st.x2 = x2;
-    st.y0 = y1;
-    st.y1 = y1;
-    st.y2 = y2;
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        states[c].x0 = states[c].x1 = x1[c];
+        states[c].x2 = x2[c];
+        states[c].y0 = states[c].y1 = y1[c];
+        states[c].y2 = y2[c];
+    }
 }
 
 template <typename Sample>
 void biquadBlock (Biquad& q, Sample* const* channels, int numChannels, int numSamples) noexcept
 {
-    const int n = numChannels < 2 ? numChannels : 2;
-    for (int ch = 0; ch < n; ++ch)
-        biquadChannel (q, q.states[ch], channels[ch], numSamples);
+    if (numChannels == 1)
+        biquadChannels<1> (q, q.states, channels, numSamples);
+    else if (numChannels >= 2)
+        biquadChannels<2> (q, q.states, channels, numSamples);
 }
 } // namespace
 

@@ -68,6 +68,63 @@ struct Biquad
     void processBlock (double* const* channels, int numChannels, int numSamples) noexcept;
 };
 
+/** A biquad's coefficients and one channel state as plain scalars, for loops that keep
+    them in registers; steps exactly as Biquad::processSample. Load, run, store back. */
+struct BiquadRunner
+{
+    BiquadRunner() = default;
+    explicit BiquadRunner (const Biquad& q, int channel = 0) noexcept
+        : b0 (q.b0), b1 (q.b1), b2 (q.b2), a1 (q.a1), a2 (q.a2),
+          x1 (q.states[channel].x1), x2 (q.states[channel].x2), y1 (q.states[channel].y1), y2 (q.states[channel].y2)
+    {
+    }
+
+    double process (double x) noexcept
+    {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+
+    void storeTo (Biquad& q, int channel = 0) const noexcept
+    {
+        auto& st = q.states[channel];
+        st.x0 = st.x1 = x1;
+        st.x2 = x2;
+        st.y0 = st.y1 = y1;
+        st.y2 = y2;
+    }
+
+    double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+};
+
+/** A one-pole section's coefficient and one channel state as plain scalars (see
+    BiquadRunner), for the low-pass and high-pass modes. */
+struct OnePoleRunner
+{
+    OnePoleRunner() = default;
+    explicit OnePoleRunner (const OnePoleFilter& f, int channel = 0) noexcept : c (f.coefficient), s (f.state[channel]) {}
+
+    double lowPass (double x) noexcept
+    {
+        s += (x - s) * c;
+        return s;
+    }
+
+    double highPass (double x) noexcept
+    {
+        s += (x - s) * c;
+        return x - s;
+    }
+
+    void storeTo (OnePoleFilter& f, int channel = 0) const noexcept { f.state[channel] = s; }
+
+    double c = 0, s = 0;
+};
+
 /** Cookbook designs understood by designCookbookBiquad. */
 enum CookbookType
 {

@@ -16,18 +16,6 @@ void setupSection (OnePoleFilter& section, std::uint8_t mode, double frequencyHz
     section.gain = 0.0;
 }
 
-// Sections of a chain, with the mode fixed at the call site so the chain needs no switch.
-inline double lowPass (OnePoleFilter& f, double x) noexcept
-{
-    f.state[0] += (x - f.state[0]) * f.coefficient;
-    return f.state[0];
-}
-
-inline double highPass (OnePoleFilter& f, double x) noexcept
-{
-    f.state[0] += (x - f.state[0]) * f.coefficient;
-    return x - f.state[0];
-}
 } // namespace
 
 namespace
@@ -88,39 +76,6 @@ void WeightingFilter::setup (double sampleRate, int type) noexcept
     normGain = std::exp (row.normGainDb * 0.115129255f);
 }
 
-double WeightingFilter::processSample (double x) noexcept
-{
-    double y = x;
-    switch (weightingType)
-    {
-        case a:
-            y = highPass (onePoles[7], y);
-            [[fallthrough]];
-        case b:
-            y = highPass (onePoles[6], y);
-            [[fallthrough]];
-        case c:
-            y = highPass (onePoles[5], y);
-            y = highPass (onePoles[4], y);
-            y = lowPass (onePoles[1], y);
-            y = lowPass (onePoles[0], y);
-            break;
-        case d:
-            y = dPeaks[1].processSample (y);
-            y = dPeaks[0].processSample (y);
-            y = highPass (onePoles[4], y);
-            y = dPeaks[2].processSample (y);
-            break;
-        case k:
-            y = kShelf.processSample (y);
-            y = kHighPass.processSample (y);
-            break;
-        default:
-            break;
-    }
-    return y * normGain;
-}
-
 void RmsWindows::prepare (double sampleRate)
 {
     const auto length = static_cast<std::size_t> (std::max (0.0, std::floor (4.0 * sampleRate)));
@@ -165,29 +120,7 @@ void RmsWindows::setup (double sampleRate, float windowMs, float windowNormalise
             std::fill (history[ch].begin(), history[ch].end(), 0.0);
         }
         windowLength = n;
+        reciprocalWindowLength = n > 0 ? 1.0 / static_cast<double> (n) : 0.0;
         lastAnalog = analog;
     }
-}
-
-double RmsWindows::processSample (int channel, double weighted) noexcept
-{
-    const double squared = weighted * weighted;
-    const std::size_t length = historyLength;
-    if (length < 2 || windowLength == 0) // not prepared or not set up: no window to average over
-        return followers[channel].process (std::abs (weighted));
-
-    auto* h = history[channel].data();
-    std::size_t pos = position[channel];
-    h[pos] = squared; // the oldest entry leaves, the newest takes its place
-    pos = pos + 1 == length ? 0 : pos + 1;
-    position[channel] = pos;
-
-    std::size_t leaving = pos + length - static_cast<std::size_t> (windowLength) - 1;
-    if (leaving >= length)
-        leaving -= length;
-
-    double& sum = sums[channel];
-    sum = sum + squared - h[leaving];
-    const double mean = sum / static_cast<double> (windowLength);
-    return followers[channel].process (std::sqrt (std::max (mean, 0.0)));
 }

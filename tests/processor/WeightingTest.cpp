@@ -224,3 +224,59 @@ TEST (RmsWindows, UnpreparedWindowsFollowTheRectifiedInput)
     r.setup (48000.0, 600.0f, 0.15f, false);
     EXPECT_EQ (r.processSample (0, -0.5), 0.5);
 }
+
+TEST (WeightingFilter, PairLoopGivesTheSamplesOfSingleSteps)
+{
+    std::mt19937 rng (3);
+    std::uniform_real_distribution<double> dist (-1.0, 1.0);
+    std::vector<double> in0 (300), in1 (300);
+    for (int i = 0; i < 300; ++i)
+    {
+        in0[i] = dist (rng);
+        in1[i] = dist (rng);
+    }
+    for (int type = -1; type <= 6; ++type)
+    {
+        WeightingFilter single[2], pair[2];
+        for (int k = 0; k < 2; ++k)
+        {
+            single[k].setup (48000.0, type);
+            pair[k].setup (48000.0, type);
+        }
+        std::vector<double> out0 (300), out1 (300);
+        WeightingFilter::processPair (pair[0], pair[1], in0.data(), in1.data(), 300, [&] (int i, double y0, double y1) {
+            out0[i] = y0;
+            out1[i] = y1;
+        });
+        for (int i = 0; i < 300; ++i)
+        {
+            ASSERT_EQ (out0[i], single[0].processSample (in0[i])) << "type " << type << " sample " << i;
+            ASSERT_EQ (out1[i], single[1].processSample (in1[i])) << "type " << type << " sample " << i;
+        }
+        // and the states carry on alike
+        EXPECT_EQ (pair[0].processSample (0.5), single[0].processSample (0.5)) << type;
+    }
+}
+
+TEST (RmsWindows, PairRunnerGivesTheValuesOfSingleSteps)
+{
+    auto single = preparedWindows (1000.0, 150.0f, true);
+    auto pair = preparedWindows (1000.0, 150.0f, true);
+    std::mt19937 rng (5);
+    std::uniform_real_distribution<double> dist (-1.0, 1.0);
+    for (int block = 0; block < 30; ++block) // past the ring's wrap
+    {
+        RmsWindows::PairRunner runner (pair);
+        for (int i = 0; i < 200; ++i)
+        {
+            const double x0 = dist (rng), x1 = dist (rng);
+            double v0, v1;
+            runner.process (x0, x1, v0, v1);
+            ASSERT_EQ (v0, single.processSample (0, x0));
+            ASSERT_EQ (v1, single.processSample (1, x1));
+        }
+        runner.storeTo (pair);
+    }
+    EXPECT_EQ (pair.sums[1], single.sums[1]);
+    EXPECT_EQ (pair.position[0], single.position[0]);
+}
