@@ -1,5 +1,9 @@
 #include "processor/DataFolder.h"
 
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+#endif
+
 namespace DataFolder
 {
 juce::String path()
@@ -11,5 +15,22 @@ juce::String path()
 juce::File file (const juce::String& relativePath)
 {
     return juce::File (path() + relativePath);
+}
+
+void clearReadOnlyFlag (const juce::File& file)
+{
+   #if JUCE_WINDOWS
+    if (file.existsAsFile() && ! file.hasWriteAccess())
+        file.setReadOnly (false);
+   #else
+    const auto* name = file.getFullPathName().toRawUTF8();
+    struct stat info {};
+
+    if (*name == 0 || ::stat (name, &info) != 0 || ! S_ISREG (info.st_mode))
+        return;
+
+    if ((info.st_mode & S_IWUSR) == 0)
+        ::chmod (name, (info.st_mode & 07777) | S_IWUSR);
+   #endif
 }
 }

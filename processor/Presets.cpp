@@ -10,17 +10,6 @@
 
 #include <cmath>
 
-namespace
-{
-    /** Clears the read-only flag of an existing file, as the user's files may
-        come from a read-only medium. */
-    void makeWritable (const juce::File& file)
-    {
-        if (file.existsAsFile() && ! file.hasWriteAccess())
-            file.setReadOnly (false);
-    }
-}
-
 juce::String Processor::getDataFolder() const
 {
     return DataFolder::path();
@@ -175,8 +164,7 @@ bool Processor::savePresetFile (const juce::File& file)
     juce::XmlElement xml (getStateTagName());
     writePreset (xml);
 
-    if (file.getFullPathName().isNotEmpty())
-        makeWritable (file);
+    DataFolder::clearReadOnlyFlag (file);
 
     // writeTo writes a temporary file and moves it over the target, so a
     // failed write leaves an existing preset as it was.
@@ -229,7 +217,7 @@ void Processor::scanUserPresets()
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles | juce::File::ignoreHiddenFiles))
     {
         const auto& file = entry.getFile();
-        makeWritable (file);
+        DataFolder::clearReadOnlyFlag (file);
 
         if (! file.hasFileExtension (".xml"))
             continue;

@@ -7,10 +7,11 @@ namespace
 {
     const char* const ourPreset = R"(<?xml version="1.0" encoding="UTF-8"?> <BrimvoldeOxlomaster presetname="inside" TrimL="-6.0"/>)";
 
-    bool ownerMayWrite (const juce::File& file)
+    mode_t writeBits (const juce::File& file)
     {
         struct stat info {};
-        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && (info.st_mode & S_IWUSR) != 0;
+        ::stat (file.getFullPathName().toRawUTF8(), &info);
+        return info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH);
     }
 }
 
@@ -80,14 +81,13 @@ TEST_F (ProcessorTest, RebuildingTheListClearsReadOnlyFlagsAndFollowsTheFolder)
     readOnly.setReadOnly (true);
     readOnlyText.setReadOnly (true);
 
+    ASSERT_EQ (writeBits (readOnly), 0u);
     Processor p;
 
-    // A file counts as read-only when this user cannot write it, which root always can.
-    if (::geteuid() != 0)
-    {
-        EXPECT_TRUE (ownerMayWrite (readOnly));
-        EXPECT_TRUE (ownerMayWrite (readOnlyText));
-    }
+    // The flag is the owner's write bit, also when root runs the host; the
+    // owner alone gets write access back, never group or others.
+    EXPECT_EQ (writeBits (readOnly), (mode_t) S_IWUSR);
+    EXPECT_EQ (writeBits (readOnlyText), (mode_t) S_IWUSR);
 
     EXPECT_EQ (p.userPresetNames, juce::StringArray ({ "locked" }));
 
