@@ -89,7 +89,8 @@ juce::String cParam::getText (float normalised, int) const
         return decimals > 0 ? juce::String (real, decimals) : juce::String (juce::roundToInt (real));
     }
 
-    const auto index = juce::roundToInt ((float) (numSteps - 1) * SafeXml::clampUnit (normalised));
+    // An argument outside 0..1 names no choice and shows as an empty text.
+    const auto index = juce::roundToInt ((float) (numSteps - 1) * normalised);
     return juce::isPositiveAndBelow (index, choices.size()) ? choices[index] : juce::String();
 }
 

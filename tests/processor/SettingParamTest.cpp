@@ -35,7 +35,9 @@ TEST_F (ProcessorTest, SettingTextsFollowDecimalsAndChoices)
     EXPECT_EQ (s[Setting::ShowPanel]->getText (1.0f, 0), "On");
     EXPECT_EQ (s[Setting::ShowPanel]->getText (0.4f, 0), "Off");
     EXPECT_EQ (s[Setting::ShowPanel]->getText (0.6f, 0), "On");
-    EXPECT_EQ (s[Setting::ShowPanel]->getText (7.0f, 0), "On");       // normalised input is clamped
+    EXPECT_EQ (s[Setting::ShowPanel]->getText (1.4f, 0), "On");
+    EXPECT_EQ (s[Setting::ShowPanel]->getText (7.0f, 0), "");          // no such choice
+    EXPECT_EQ (s[Setting::ShowPanel]->getText (-0.6f, 0), "");
     EXPECT_EQ (s[Setting::RiseVU]->getText (std::nanf (""), 0), "150");
 
     EXPECT_NEAR (s[Setting::RiseVU]->getValueForText ("300"), 0.1111f, 1e-4f);
