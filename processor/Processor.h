@@ -273,6 +273,10 @@ private:
     /** The host's sample rate, 44100 until the first preparation. */
     double currentSampleRate() const noexcept { return preparedSampleRate; }
 
+    /** The block processing of both precisions (ProcessBlock.cpp). */
+    template <typename Sample>
+    void processAudio (juce::AudioBuffer<Sample>& buffer);
+
     // Construction steps (Processor.cpp)
     void fillSettingRows();
     void addDisplayAndParameterDefaults();

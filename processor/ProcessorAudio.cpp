@@ -113,8 +113,3 @@ void Processor::releaseResources() {}
 
 // Filter, meter and RMS states survive a host reset.
 void Processor::reset() {}
-
-// Until the block processing is built the blocks pass through unchanged (the
-// buffers are processed in place).
-void Processor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
-void Processor::processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) {}

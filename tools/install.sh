@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # README command (a): installs the dependencies, builds the deliverables in
 # Release, installs the VST3 into ~/.vst3 and the VST2 into ~/.vst, then loads
-# the installed VST3 with the command-line host and shows what it found.
+# the installed VST3 with the command-line host and shows what it found and
+# what its meters show for a test tone with each meter type.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +18,8 @@ echo "Installed $HOME/.vst3/Oxlomaster.vst3 and $HOME/.vst/Oxlomaster.so"
 
 if [ -x build/tools/host/oxlohost ]; then
     build/tools/host/oxlohost info "$HOME/.vst3/Oxlomaster.vst3"
+    echo
+    build/tools/host/oxlohost meters "$HOME/.vst3/Oxlomaster.vst3" --tone 1000 --level -18 --seconds 2
 fi
 
 # No AAX host runs on this platform, so the AAX deliverable is not installed;

@@ -1,7 +1,5 @@
 #include "processor/dsp/DynamicEq.h"
 
-#include "processor/dsp/FastMath.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -39,7 +37,7 @@ double gainFor (double envelope, double thresholdDb, double slope, double quietB
 
     double e;
     if constexpr (singlePrecision)
-        e = FastMath::log (static_cast<float> (std::abs (envelope))) * 8.685889f;
+        e = std::log (static_cast<float> (std::abs (envelope))) * 8.685889f;
     else
         e = std::log (std::abs (envelope)) * 8.685889638065037;
 
@@ -48,16 +46,15 @@ double gainFor (double envelope, double thresholdDb, double slope, double quietB
 
     const double gainDb = (e - thresholdDb) * slope;
     if constexpr (singlePrecision)
-        return FastMath::exp (static_cast<float> (gainDb) * 0.115129255f);
+        return std::exp (static_cast<float> (gainDb) * 0.115129255f);
     else
         return std::exp (gainDb * 0.1151292546497);
 }
 
 // The channels run side by side: each has its own detector, envelope, gain and bell, and
 // their recursions overlap. Over stretches of samples, the detection, the level-to-gain
-// conversion (which the mono path does with library calls, which would otherwise force the
-// filter states out of registers every sample) and the smoothing and output run as three
-// passes.
+// conversion (library calls that would otherwise force the filter states out of registers
+// every sample) and the smoothing and output run as three passes.
 template <bool singlePrecision, int numChannels, typename Sample>
 void processChannels (DynamicEq& eq, Sample* const* data, int numSamples) noexcept
 {

@@ -1,4 +1,5 @@
 #include "AudioRun.h"
+#include "MeterProbe.h"
 
 #include <random>
 
@@ -75,37 +76,75 @@ namespace
     }
 }
 
+namespace
+{
+    bool prepare (juce::AudioPluginInstance& plugin, const RunSettings& s, juce::String& error)
+    {
+        const auto set = s.channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+
+        if ((s.channels != 1 && s.channels != 2) || ! plugin.setBusesLayout ({ { set }, { set } }))
+        {
+            error = "the plug-in does not take " + juce::String (s.channels) + " channels in and out";
+            return false;
+        }
+
+        if (s.doublePrecision && ! plugin.supportsDoublePrecisionProcessing())
+        {
+            error = "the plug-in does not process double precision";
+            return false;
+        }
+
+        plugin.setProcessingPrecision (s.doublePrecision ? juce::AudioProcessor::doublePrecision
+                                                         : juce::AudioProcessor::singlePrecision);
+        plugin.setRateAndBufferSizeDetails (s.sampleRate, s.blockSize);
+        plugin.prepareToPlay (s.sampleRate, s.blockSize);
+        return true;
+    }
+
+    std::vector<ChannelFigures> processSignal (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<double>& signal,
+                                               const RunSettings& s)
+    {
+        return s.doublePrecision ? process<double> (plugin, signal, s.blockSize) : process<float> (plugin, signal, s.blockSize);
+    }
+
+    void printSignal (const RunSettings& s, int numSamples)
+    {
+        std::cout << "signal       " << (s.noise ? "noise" : juce::String (s.toneHz) + " Hz tone") << " at "
+                  << s.levelDbfs << " dBFS peak, " << s.channels << " channel(s), " << numSamples
+                  << " samples at " << s.sampleRate << " Hz in blocks of " << s.blockSize << ", "
+                  << (s.doublePrecision ? "double" : "float") << "\n";
+    }
+
+    juce::String decibels (double linear)
+    {
+        return linear > 0.0 ? juce::String (20.0 * std::log10 (linear), 2) : juce::String ("-inf");
+    }
+
+    /** One line of meter results: "<label> needles a b  hold a b  level a b dB  peak a b dB  clip x y". */
+    void printMeters (const juce::String& label, const MeterProbe::Reading& r)
+    {
+        const auto pair = [] (double a, double b, int decimals) { return juce::String (a, decimals) + " " + juce::String (b, decimals); };
+        const auto& m0 = r.meters[0];
+        const auto& m1 = r.meters[1];
+        std::cout << label.paddedRight (' ', 12) << " needles " << pair (m0.needle, m1.needle, 4)
+                  << "  hold " << pair (m0.holdNeedle, m1.holdNeedle, 4)
+                  << "  level " << decibels (m0.readoutLevel) << " " << decibels (m1.readoutLevel) << " dB"
+                  << "  peak " << decibels (m0.readoutPeak) << " " << decibels (m1.readoutPeak) << " dB"
+                  << "  clip " << (m0.clip ? "on" : "off") << " " << (m1.clip ? "on" : "off")
+                  << (r.kScaleId != 0 ? "  K-" + juce::String (r.kScaleId + 2) : juce::String()) << "\n";
+    }
+}
+
 bool runAudio (HostedPlugin& hosted, const RunSettings& s, juce::String& error)
 {
     auto& plugin = hosted.instance();
-    const auto set = s.channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
 
-    if ((s.channels != 1 && s.channels != 2) || ! plugin.setBusesLayout ({ { set }, { set } }))
-    {
-        error = "the plug-in does not take " + juce::String (s.channels) + " channels in and out";
+    if (! prepare (plugin, s, error))
         return false;
-    }
-
-    if (s.doublePrecision && ! plugin.supportsDoublePrecisionProcessing())
-    {
-        error = "the plug-in does not process double precision";
-        return false;
-    }
-
-    plugin.setProcessingPrecision (s.doublePrecision ? juce::AudioProcessor::doublePrecision
-                                                     : juce::AudioProcessor::singlePrecision);
-    plugin.setRateAndBufferSizeDetails (s.sampleRate, s.blockSize);
-    plugin.prepareToPlay (s.sampleRate, s.blockSize);
 
     const auto signal = makeSignal (s);
-    const auto figures = s.doublePrecision ? process<double> (plugin, signal, s.blockSize)
-                                           : process<float> (plugin, signal, s.blockSize);
-    plugin.releaseResources();
-
-    std::cout << "signal       " << (s.noise ? "noise" : juce::String (s.toneHz) + " Hz tone") << " at "
-              << s.levelDbfs << " dBFS peak, " << s.channels << " channel(s), " << signal.getNumSamples()
-              << " samples at " << s.sampleRate << " Hz in blocks of " << s.blockSize << ", "
-              << (s.doublePrecision ? "double" : "float") << "\n";
+    const auto figures = processSignal (plugin, signal, s);
+    printSignal (s, signal.getNumSamples());
 
     bool exact = true;
     const auto numSamples = (double) signal.getNumSamples();
@@ -121,7 +160,46 @@ bool runAudio (HostedPlugin& hosted, const RunSettings& s, juce::String& error)
 
     std::cout << "pass-through " << (exact ? "exact" : "changed") << "\n";
 
-    // The meter read-outs of the run belong here once the plug-in offers them
-    // to a host.
+    juce::String noProbe;
+    if (auto probe = MeterProbe::find (hosted, noProbe))
+        printMeters ("meters", probe->read());
+    else
+        std::cout << "meters       " << noProbe << "\n";
+
+    plugin.releaseResources();
+    return true;
+}
+
+bool runMeters (HostedPlugin& hosted, const RunSettings& s, juce::String& error)
+{
+    auto& plugin = hosted.instance();
+    auto probe = MeterProbe::find (hosted, error);
+
+    if (probe == nullptr || ! prepare (plugin, s, error))
+        return false;
+
+    const auto signal = makeSignal (s);
+    printSignal (s, signal.getNumSamples());
+    const char* names[] = { "VU", "PPM DIN", "PPM BBC", "PPM EBU", "PPM Nordic", "RMS" };
+
+    for (int type = 0; type < 6; ++type)
+    {
+        // The meter type is part of the plug-in's state, as a host restores it.
+        if (! hosted.setStateAttribute ("MeterType", juce::String (type), error))
+            return false;
+
+        processSignal (plugin, signal, s);
+        const auto reading = probe->read();
+
+        if (reading.meterType != type)
+        {
+            error = "the plug-in did not take meter type " + juce::String (type) + " from its state";
+            return false;
+        }
+
+        printMeters (names[type], reading);
+    }
+
+    plugin.releaseResources();
     return true;
 }

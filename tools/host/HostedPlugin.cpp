@@ -112,6 +112,21 @@ juce::AudioProcessorParameter* HostedPlugin::findParameter (const juce::String& 
 bool HostedPlugin::saveState (const juce::File& file, juce::String& error)
 {
     juce::MemoryBlock state;
+
+    if (! currentState (state, error))
+        return false;
+
+    if (! file.replaceWithData (state.getData(), state.getSize()))
+    {
+        error = "cannot write " + file.getFullPathName();
+        return false;
+    }
+
+    return true;
+}
+
+bool HostedPlugin::currentState (juce::MemoryBlock& state, juce::String& error)
+{
     plugin->getStateInformation (state);
 
     if (isVST3())
@@ -129,12 +144,6 @@ bool HostedPlugin::saveState (const juce::File& file, juce::String& error)
         }
     }
 
-    if (! file.replaceWithData (state.getData(), state.getSize()))
-    {
-        error = "cannot write " + file.getFullPathName();
-        return false;
-    }
-
     return true;
 }
 
@@ -148,6 +157,12 @@ bool HostedPlugin::loadState (const juce::File& file, juce::String& error)
         return false;
     }
 
+    restoreState (state);
+    return true;
+}
+
+void HostedPlugin::restoreState (const juce::MemoryBlock& state)
+{
     if (isVST3())
     {
         juce::XmlElement xml ("VST3PluginState");
@@ -155,10 +170,32 @@ bool HostedPlugin::loadState (const juce::File& file, juce::String& error)
         juce::MemoryBlock framed;
         juce::AudioProcessor::copyXmlToBinary (xml, framed);
         plugin->setStateInformation (framed.getData(), (int) framed.getSize());
-        return true;
+        return;
     }
 
     const auto bank = bankAround (pluginChunkOf (state), desc.uniqueId, juce::jmax (1, plugin->getNumPrograms()));
     plugin->setStateInformation (bank.getData(), (int) bank.getSize());
+}
+
+bool HostedPlugin::setStateAttribute (const juce::String& name, const juce::String& value, juce::String& error)
+{
+    juce::MemoryBlock state;
+
+    if (! currentState (state, error))
+        return false;
+
+    const auto chunk = pluginChunkOf (state);
+    auto element = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+
+    if (element == nullptr)
+    {
+        error = "the plug-in's state holds no element";
+        return false;
+    }
+
+    element->setAttribute (name, value);
+    juce::MemoryBlock changed;
+    juce::AudioProcessor::copyXmlToBinary (*element, changed);
+    restoreState (changed);
     return true;
 }

@@ -33,8 +33,19 @@ public:
         VST2 plug-in gets the plug-in chunk inside them as a bank. */
     bool loadState (const juce::File& file, juce::String& error);
 
+    /** Sets one attribute of the processor's state element (such as "MeterType") through
+        the plug-in's own state: the current state is read, the attribute changed, and the
+        state restored, as a host restores a project. */
+    bool setStateAttribute (const juce::String& name, const juce::String& value, juce::String& error);
+
 private:
     HostedPlugin() = default;
+
+    /** The state saveState writes. */
+    bool currentState (juce::MemoryBlock& state, juce::String& error);
+
+    /** Hands the plug-in a state in the form saveState writes, or its own chunk. */
+    void restoreState (const juce::MemoryBlock& state);
 
     juce::AudioPluginFormatManager formats;          // outlives the instance
     std::unique_ptr<juce::AudioPluginInstance> plugin;

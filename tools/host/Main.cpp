@@ -2,13 +2,14 @@
 //
 //   oxlohost info <plug-in> [options]          identity and parameters with their texts
 //   oxlohost run  <plug-in> [options]          runs a generated signal through, prints figures
+//   oxlohost meters <plug-in> [options]        runs the signal for each meter type, prints the meters
 //   oxlohost save <plug-in> <file> [options]   writes the plug-in's state to a file
 //
 // <plug-in> is a ".vst3" bundle or a VST2 shared library. Options, applied in
 // this order before the command:
 //   --load <file>        restore a state written by "save" (from either format)
 //   --set <name>=<v>     set a parameter to the normalised value v (0..1); repeatable
-// Options of "run":
+// Options of "run" and "meters":
 //   --rate <Hz> --block <samples> --channels <1|2> --seconds <s>
 //   --tone <Hz> --level <dBFS> --noise --double
 
@@ -30,8 +31,8 @@ namespace
 
     int usage()
     {
-        std::cerr << "usage: oxlohost info|run|save <plug-in> [file] [--load file] [--set name=value]...\n"
-                     "       run options: --rate Hz --block n --channels 1|2 --seconds s --tone Hz --level dBFS --noise --double\n";
+        std::cerr << "usage: oxlohost info|run|meters|save <plug-in> [file] [--load file] [--set name=value]...\n"
+                     "       run and meters options: --rate Hz --block n --channels 1|2 --seconds s --tone Hz --level dBFS --noise --double\n";
         return 2;
     }
 
@@ -178,6 +179,9 @@ namespace
             if (args.command == "run")
                 return runAudio (*hosted, settings, error);
 
+            if (args.command == "meters")
+                return runMeters (*hosted, settings, error);
+
             if (args.positional.size() < 2)
             {
                 error = "save needs a file";
@@ -198,7 +202,7 @@ int main (int argc, char* argv[])
 {
     Arguments args;
 
-    if (! parse (argc, argv, args) || ! juce::StringArray ({ "info", "run", "save" }).contains (args.command))
+    if (! parse (argc, argv, args) || ! juce::StringArray ({ "info", "run", "meters", "save" }).contains (args.command))
         return usage();
 
     juce::ScopedJuceInitialiser_GUI juce;

@@ -1,0 +1,597 @@
+#include "ProcessorFixture.h"
+
+#include "DspTestSupport.h"
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace
+{
+using Set = juce::AudioChannelSet;
+
+/** A prepared processor and helpers to drive it through processBlock. */
+class Block : public ProcessorTest
+{
+protected:
+    std::unique_ptr<Processor> p;
+    juce::MidiBuffer midi;
+
+    void SetUp() override { p = makeProcessor (48000.0, 2); }
+
+    static std::unique_ptr<Processor> makeProcessor (double rate, int channels)
+    {
+        auto processor = std::make_unique<Processor>();
+        if (channels == 1)
+        {
+            juce::AudioProcessor::BusesLayout mono;
+            mono.inputBuses.add (Set::mono());
+            mono.outputBuses.add (Set::mono());
+            processor->setBusesLayout (mono);
+        }
+        processor->setRateAndBufferSizeDetails (rate, 512);
+        processor->prepareToPlay (rate, 512);
+        return processor;
+    }
+
+    void setting (Setting::Id id, float real) { p->settings[(size_t) id]->setRealValue (real); }
+    void param (FloatParam::Index i, float v) { *p->floatParams[(size_t) i] = v; }
+    void param (BoolParam::Index i, bool v) { *p->boolParams[(size_t) i] = v; }
+    void param (ChoiceParam::Index i, int v) { *p->choiceParams[(size_t) i] = v; }
+
+    template <typename Sample>
+    void run (juce::AudioBuffer<Sample>& buffer) { p->processBlock (buffer, midi); }
+
+    /** A block holding one constant value per channel. */
+    static juce::AudioBuffer<float> constant (int n, float left, float right, int channels = 2)
+    {
+        juce::AudioBuffer<float> buffer (channels, n);
+        for (int i = 0; i < n; ++i)
+        {
+            buffer.setSample (0, i, left);
+            if (channels > 1)
+                buffer.setSample (1, i, right);
+        }
+        return buffer;
+    }
+
+    /** Output samples of the last sample of a block of constants. */
+    std::pair<float, float> outputFor (float left, float right, int n = 64)
+    {
+        auto buffer = constant (n, left, right);
+        run (buffer);
+        return { buffer.getSample (0, n - 1), buffer.getSample (1, n - 1) };
+    }
+
+    double needle (int k) const { return p->needlePosition[k].load(); }
+};
+
+/** A stereo test signal: two sines at different levels and frequencies. */
+template <typename Sample>
+juce::AudioBuffer<Sample> stereoSignal (int n, int offset, double rate = 48000.0)
+{
+    juce::AudioBuffer<Sample> buffer (2, n);
+    for (int i = 0; i < n; ++i)
+    {
+        const double t = (offset + i) / rate;
+        buffer.setSample (0, i, Sample (0.5 * std::sin (2.0 * dsptest::pi * 997.0 * t)));
+        buffer.setSample (1, i, Sample (0.2 * std::sin (2.0 * dsptest::pi * 3001.0 * t) + 0.05 * std::sin (2.0 * dsptest::pi * 60.0 * t)));
+    }
+    return buffer;
+}
+} // namespace
+
+TEST_F (Block, MonitorRoutingTable)
+{
+    struct Case
+    {
+        int monitor;
+        float out0, out1;
+    };
+    const float l = 0.5f, r = 0.25f, m = 0.375f, s = 0.125f;
+    const Case cases[] = {
+        { 0, l, r }, { 1, r, l }, { 2, l, 0 },  { 3, 0, r },      { 4, l, l },
+        { 5, r, r }, { 6, m, m }, { 7, s, -s }, { 8, s, s },
+    };
+    for (const auto& c : cases)
+    {
+        param (ChoiceParam::Monitor, c.monitor);
+        const auto [o0, o1] = outputFor (l, r);
+        EXPECT_EQ (o0, c.out0) << "monitor " << c.monitor;
+        EXPECT_EQ (o1, c.out1) << "monitor " << c.monitor;
+    }
+
+    param (ChoiceParam::Monitor, 7); // "S" of a centred signal is silence
+    EXPECT_EQ (outputFor (0.3f, 0.3f), std::make_pair (0.0f, 0.0f));
+}
+
+TEST_F (Block, MuteLeftWithSwappedMonitorSilencesBothOutputs)
+{
+    param (BoolParam::MuteL, true);
+    param (ChoiceParam::Monitor, 1);
+    auto buffer = constant (64, 0.5f, 0.25f);
+    run (buffer);
+    for (int i = 0; i < 64; ++i)
+    {
+        ASSERT_EQ (buffer.getSample (0, i), 0.0f);
+        ASSERT_EQ (buffer.getSample (1, i), 0.0f);
+    }
+}
+
+TEST_F (Block, ForceMonoSendsTheMidToBothOutputsAfterTrimMuteAndPolarity)
+{
+    setting (Setting::ForceMono, 1.0f);
+    param (BoolParam::PolarityL, true); // the right channel's polarity follows the left
+    const auto [o0, o1] = outputFor (0.5f, 0.25f);
+    EXPECT_EQ (o0, -0.375f);
+    EXPECT_EQ (o1, -0.375f);
+
+    // single display: both meters measure the mid
+    setting (Setting::ShowDualMeters, 0.0f);
+    outputFor (0.05f, 0.01f, 48000);
+    EXPECT_NEAR (needle (0), needle (1), 1e-6); // the models converge from their dual-display states
+
+    // dual display: the pair still follows the stereo choice
+    setting (Setting::ShowDualMeters, 1.0f);
+    outputFor (0.05f, 0.01f, 4800);
+    EXPECT_GT (needle (0), needle (1));
+}
+
+TEST_F (Block, SingleDisplayAppliesTheLeftTrimAndMuteToBothChannels)
+{
+    setting (Setting::ShowDualMeters, 0.0f);
+    p->prepareToPlay (48000.0, 512);
+    param (FloatParam::TrimL, -6.0f);
+    param (FloatParam::TrimR, 12.0f);  // no effect
+    param (BoolParam::MuteR, true);    // no effect
+    param (BoolParam::PolarityR, true); // still inverts the right channel
+    outputFor (0.5f, 0.5f, 48000);     // let the 50 ms smoothing settle
+    const auto [o0, o1] = outputFor (0.5f, 0.5f);
+    const float g = std::exp (-6.0f * 0.115129255f);
+    EXPECT_NEAR (o0, 0.5f * g, 1e-6f);
+    EXPECT_NEAR (o1, -0.5f * g, 1e-6f);
+
+    param (BoolParam::MuteL, true);
+    EXPECT_EQ (outputFor (0.5f, 0.5f), std::make_pair (0.0f, 0.0f));
+}
+
+TEST_F (Block, LinkCopiesTheLeftTrimToTheHostAndTheRightChannelFollowsTheLeftSmoother)
+{
+    struct Counter : juce::AudioProcessorParameter::Listener
+    {
+        int changes = 0;
+        void parameterValueChanged (int, float) override { ++changes; }
+        void parameterGestureChanged (int, bool) override {}
+    } counter;
+    p->floatParams[FloatParam::TrimR]->addListener (&counter);
+
+    param (FloatParam::TrimL, 3.0f);
+    param (BoolParam::Link, true);
+    auto buffer = constant (256, 0.5f, 0.5f);
+    run (buffer);
+    EXPECT_EQ (p->floatParams[FloatParam::TrimR]->get(), 3.0f);
+    EXPECT_EQ (counter.changes, 1);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ (buffer.getSample (0, i), buffer.getSample (1, i)) << i;
+
+    run (buffer); // already equal: the host is not told again
+    EXPECT_EQ (counter.changes, 1);
+    p->floatParams[FloatParam::TrimR]->removeListener (&counter);
+}
+
+TEST_F (Block, TrimsFadeInFromSilenceAndAZeroDecibelTrimIsNotAppliedAtAll)
+{
+    // The smoothers start at gain 0 after construction: a 0 dB trim must not use them.
+    auto untouched = stereoSignal<float> (512, 0);
+    const auto input = untouched;
+    run (untouched);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 512; ++i)
+            ASSERT_EQ (untouched.getSample (c, i), input.getSample (c, i));
+
+    auto fresh = makeProcessor (48000.0, 2);
+    *fresh->floatParams[FloatParam::TrimL] = 0.1f;
+    auto faded = constant (2400, 1.0f, 1.0f);
+    fresh->processBlock (faded, midi);
+    EXPECT_LT (faded.getSample (0, 0), 0.1f);
+    EXPECT_NEAR (faded.getSample (0, 2399), 0.99 * std::exp (0.1f * 0.115129255f), 1e-3); // 99 % after 50 ms
+    EXPECT_EQ (faded.getSample (1, 2399), 1.0f); // the right trim is 0 dB
+}
+
+TEST_F (Block, SlopeChangeFadesOutBeforeAndInAfterTheFilter)
+{
+    param (BoolParam::FilterOn, true);
+    param (ChoiceParam::FilterHPFtype, 1);
+    param (FloatParam::FilterHPF, 5.0f);
+    param (ChoiceParam::FilterLPFtype, 0);
+    p->lastFilterTypes[1] = 0; // the low-pass was off before
+    auto steady = constant (64, 0.5f, 0.5f);
+    run (steady); // the types as last processed: no fade
+    for (int i = 0; i < 64; ++i)
+        ASSERT_GT (steady.getSample (0, i), 0.45f) << i;
+
+    param (ChoiceParam::FilterHPFtype, 2);
+    auto changed = constant (64, 0.5f, 0.5f);
+    run (changed);
+    EXPECT_GT (changed.getSample (0, 0), 0.45f);               // gain 1 at the start
+    EXPECT_LT (std::abs (changed.getSample (0, 31)), 0.02f);   // fading out...
+    EXPECT_EQ (changed.getSample (0, 32), 0.0f);               // ...in from 0 after the filter
+    EXPECT_GT (changed.getSample (0, 63), 0.45f * 31.0f / 32.0f);
+
+    auto next = constant (64, 0.5f, 0.5f);
+    run (next);
+    EXPECT_GT (next.getSample (0, 32), 0.45f);
+}
+
+TEST_F (Block, MonoBusWritesOnlyChannelZeroAndUsesTheFirstModelForBothNeedles)
+{
+    p = makeProcessor (48000.0, 1);
+    setting (Setting::ShowDualMeters, 1.0f);
+    param (FloatParam::TrimMid, -12.0f);       // skipped on a mono bus
+    param (BoolParam::MonoMakerOn, true);      // skipped
+    param (BoolParam::MuteR, true);            // skipped
+    param (BoolParam::PolarityR, true);        // follows the left polarity
+    auto buffer = constant (4800, 0.5f, 0.0f, 1);
+    run (buffer);
+    EXPECT_TRUE (p->isMono.load());
+    EXPECT_EQ (p->settings[Setting::ShowDualMeters]->value, 0.0f);
+    EXPECT_EQ (buffer.getSample (0, 4799), 0.5f);
+    EXPECT_GT (needle (0), 0.2);
+    EXPECT_EQ (needle (0), needle (1));
+    EXPECT_EQ (p->peakHold[0].load(), 0.5);
+    EXPECT_EQ (p->peakHold[1].load(), 0.5);
+
+    setting (Setting::ShowDualMeters, 1.0f); // forced off again every block
+    run (buffer);
+    EXPECT_EQ (p->settings[Setting::ShowDualMeters]->value, 0.0f);
+}
+
+TEST_F (Block, PreparationOutsideVst3SwitchesForcedMonoToTheSingleMeter)
+{
+    setting (Setting::ForceMono, 1.0f);
+    setting (Setting::ShowDualMeters, 1.0f);
+    p->prepareToPlay (48000.0, 512);
+    EXPECT_EQ (p->settings[Setting::ShowDualMeters]->value, 0.0f);
+}
+
+TEST_F (Block, VuReadsTheCalibrationPositionForAMinus18DbfsSine)
+{
+    // The rectified mean of a sine at the calibration level: 2 / pi of full deflection.
+    const double amplitude = std::pow (10.0, -18.0 / 20.0);
+    for (int block = 0; block < 200; ++block)
+    {
+        juce::AudioBuffer<float> buffer (2, 480);
+        for (int i = 0; i < 480; ++i)
+            buffer.setSample (0, i, float (amplitude * std::sin (2.0 * dsptest::pi * 1000.0 * (block * 480 + i) / 48000.0)));
+        buffer.copyFrom (1, 0, buffer, 0, 0, 480);
+        run (buffer);
+    }
+    EXPECT_NEAR (needle (0), 2.0 / dsptest::pi, 2e-3);
+    EXPECT_NEAR (needle (1), 2.0 / dsptest::pi, 2e-3);
+    EXPECT_NEAR (p->readoutLevel[0].load(), 2.0 / dsptest::pi, 5e-3);
+}
+
+TEST_F (Block, DisplayChangeRestartsNeedlesAndHoldNeedles)
+{
+    setting (Setting::VUholdTimeInf, 1.0f);
+    outputFor (0.5f, 0.5f, 48000);
+    const double before = needle (0);
+    const double holdBefore = p->holdNeedlePosition[0].load();
+    ASSERT_GT (before, 0.5);
+    ASSERT_GT (holdBefore, 0.5);
+
+    p->displayDuo = 1;
+    outputFor (0.5f, 0.5f, 480); // 10 ms into the restart
+    EXPECT_LT (needle (0), 0.2);
+    EXPECT_LT (p->holdNeedleRaw[0], 0.2);
+    EXPECT_LT (p->holdNeedlePosition[0].load(), holdBefore * 0.95);
+}
+
+TEST_F (Block, RmsPeakLevelKeepsItsValueAfterLeavingRms)
+{
+    p->meterType = MeterType::rms;
+    outputFor (0.5f, 0.25f, 4800);
+    const double kept = p->rmsPeakLevel[0].load();
+    EXPECT_NEAR (kept, 0.5, 1e-9);
+    p->meterType = MeterType::vu;
+    outputFor (0.0f, 0.0f, 48000);
+    EXPECT_EQ (p->rmsPeakLevel[0].load(), kept);
+    EXPECT_LT (p->peakLedLevel[0].load(), 0.5);
+}
+
+TEST_F (Block, ClipLedLightsOnlyAboveTheClipLevel)
+{
+    setting (Setting::LEDclipLevel, 0.0f);
+    outputFor (1.0f, -1.0f, 16);
+    EXPECT_FALSE (p->clipLed[0].load());
+    EXPECT_FALSE (p->clipLed[1].load());
+    outputFor (1.0001f, 0.5f, 16);
+    EXPECT_TRUE (p->clipLed[0].load());
+    EXPECT_FALSE (p->clipLed[1].load());
+}
+
+TEST_F (Block, TimedHoldOfATenthOfASecondRestartsEvery4411SamplesAt44100)
+{
+    p = makeProcessor (44100.0, 2);
+    setting (Setting::VUholdTime, 0.1f);
+    // A single loud sample right after each restart shows in the peak hold until the next.
+    std::vector<int> restarts;
+    double last = 0.0;
+    for (int i = 0; i < 14000; ++i)
+    {
+        const float x = (i == 0 || i == 4411) ? 0.9f : 0.1f;
+        auto one = constant (1, x, x);
+        run (one);
+        const double hold = p->peakHold[0].load();
+        if (hold < last)
+            restarts.push_back (i);
+        last = hold;
+    }
+    EXPECT_EQ (restarts, (std::vector<int> { 4410, 8821 }));
+}
+
+TEST_F (Block, ResetRequestsRestartTheirHoldsAtTheNextSample)
+{
+    outputFor (0.9f, 0.8f, 4800);
+    ASSERT_TRUE (p->peakHold[0].load() > 0.85);
+    p->resetHoldNeedleRequest = true;
+    p->resetPeakRequest = true;
+    p->resetReadoutRequest = true;
+    outputFor (0.1f, 0.1f, 1);
+    EXPECT_FALSE (p->resetHoldNeedleRequest.load());
+    EXPECT_FALSE (p->resetPeakRequest.load());
+    EXPECT_FALSE (p->resetReadoutRequest.load());
+    EXPECT_EQ (p->peakHold[0].load(), 0.1f);
+    EXPECT_EQ (p->peakHold[1].load(), 0.1f);
+    EXPECT_EQ (p->holdNeedleRaw[0], 0.0);
+    EXPECT_EQ (p->clipPeakHold[0], 0.1f);
+    EXPECT_EQ (p->clipPeakHold[1], 0.1f);
+    EXPECT_EQ (p->holdNeedleCounter, 0);
+    EXPECT_EQ (p->clipHoldCounter, 0);
+    EXPECT_EQ (p->readoutHoldCounter, 0);
+
+    // With unlimited holds only the requests restart them, both meters at once.
+    setting (Setting::LEDclipHoldInf, 1.0f);
+    setting (Setting::ReadoutHoldTimeInf, 1.0f);
+    outputFor (0.9f, 0.8f, 4800);
+    p->resetPeakRequest = true;
+    p->resetReadoutRequest = true;
+    outputFor (0.1f, 0.1f, 1);
+    EXPECT_EQ (p->clipPeakHold[0], 0.1f);
+    EXPECT_EQ (p->clipPeakHold[1], 0.1f);
+    EXPECT_EQ (p->readoutPeak[0].load(), 0.0);
+    EXPECT_EQ (p->readoutPeak[1].load(), 0.0);
+    outputFor (0.1f, 0.1f, 1);
+    EXPECT_EQ (p->readoutPeak[1].load(), 0.1f);
+}
+
+TEST_F (Block, ClipAndReadoutHoldsLastTheirSetTimeInDualDisplay)
+{
+    setting (Setting::LEDclipHoldTime, 1.0f);
+    setting (Setting::ReadoutHoldTime, 1.0f);
+    outputFor (0.9f, 0.9f, 1);
+    outputFor (0.1f, 0.1f, 47000); // 0.98 s after the loud sample
+    EXPECT_EQ (p->clipPeakHold[0], 0.9f);
+    EXPECT_EQ (p->clipPeakHold[1], 0.9f);
+    EXPECT_EQ (p->readoutPeak[1].load(), 0.9f);
+    outputFor (0.1f, 0.1f, 1100);
+    EXPECT_EQ (p->clipPeakHold[0], 0.1f);
+    EXPECT_EQ (p->clipPeakHold[1], 0.1f);
+    EXPECT_EQ (p->readoutPeak[1].load(), 0.1f);
+}
+
+TEST_F (Block, MeterTypeChangeRestartsHoldsAndReadoutsAndDropsTheNeedleOnce)
+{
+    outputFor (0.5f, 0.5f, 48000);
+    ASSERT_GT (p->readoutLevel[0].load(), 0.4);
+    p->meterType = MeterType::ppmDin;
+    outputFor (0.5f, 0.5f, 1);
+    EXPECT_EQ (needle (0), 0.0);
+    EXPECT_EQ (p->readoutLevelMax[0], 0.0); // the shown value follows from the next sample
+    EXPECT_EQ (p->holdNeedleRaw[0], 0.0);
+    outputFor (0.5f, 0.5f, 1);
+    EXPECT_GT (needle (0), 0.0);
+    EXPECT_LT (p->readoutLevel[0].load(), 0.1); // the PPM level rises from 0 again
+}
+
+TEST_F (Block, CalibrationAndKSystemPerMeterType)
+{
+    struct Case
+    {
+        int type;
+        float rmsOffset;
+        int scaleId;
+        double kGain;
+    };
+    const Case cases[] = {
+        { MeterType::vu, 1, 0, 1.0 },    { MeterType::ppmEbu, 1, 0, 1.0 }, { MeterType::rms, 0, 0, 1.0 },
+        { MeterType::rms, 2, 10, 3.9810717 }, { MeterType::rms, 3, 12, 5.0118723 }, { MeterType::rms, 4, 18, 10.0 },
+    };
+    for (const auto& c : cases)
+    {
+        p->meterType = c.type;
+        setting (Setting::RmsOffset, c.rmsOffset);
+        p->resetReadoutRequest = true;
+        outputFor (0.25f, 0.25f, 64);
+        EXPECT_EQ (p->kScaleId.load(), c.scaleId) << c.type << " " << c.rmsOffset;
+        EXPECT_NEAR (p->readoutPeak[0].load(), 0.25 * c.kGain, 1e-6) << c.type << " " << c.rmsOffset;
+    }
+}
+
+TEST_F (Block, RmsOfAFullScaleSineOnTheFlatCurve)
+{
+    p->meterType = MeterType::rms;
+    p->weighting = WeightingFilter::z;
+    setting (Setting::RMSanalog, 0.0f);
+    setting (Setting::RmsOffset, 0.0f); // plain: calibration 0 dB
+    for (int block = 0; block < 100; ++block)
+    {
+        auto buffer = stereoSignal<float> (480, block * 480);
+        for (int i = 0; i < 480; ++i)
+            buffer.setSample (0, i, float (std::sin (2.0 * dsptest::pi * 1000.0 * (block * 480 + i) / 48000.0)));
+        run (buffer);
+    }
+    EXPECT_NEAR (p->needleModels[0].level, std::sqrt (0.5) * std::pow (10.0, 0.01 / 20.0), 1e-5);
+}
+
+TEST_F (Block, HiddenChannelToolsAreBypassedWhenTheGlobalSettingAsks)
+{
+    p->globalSettings->disableParamsIfHiddenOnGUI = true;
+    setting (Setting::ShowChannelTools, 0.0f);
+    param (BoolParam::MuteL, true);
+    param (BoolParam::PolarityR, true);
+    param (ChoiceParam::Monitor, 1);
+    EXPECT_EQ (outputFor (0.5f, 0.25f), std::make_pair (0.5f, 0.25f));
+
+    setting (Setting::ShowChannelTools, 1.0f);
+    setting (Setting::ShowMetersOnly, 1.0f);
+    param (FloatParam::TrimL, -12.0f);
+    param (FloatParam::TrimMid, -12.0f);
+    EXPECT_EQ (outputFor (0.5f, 0.25f), std::make_pair (0.5f, 0.25f));
+    p->globalSettings->disableParamsIfHiddenOnGUI = false;
+}
+
+TEST_F (Block, DynamicEqGainIsZeroUntilItRunsAndKeptWhileOff)
+{
+    outputFor (0.5f, 0.5f);
+    EXPECT_EQ (p->dynEqGain.load(), 0.0);
+    param (BoolParam::DynEqOn, true);
+    param (FloatParam::DynEqDepth, 100.0f);
+    outputFor (0.5f, 0.5f, 48000);
+    const double gain = p->dynEqGain.load();
+    EXPECT_GT (gain, 0.0);
+    param (BoolParam::DynEqOn, false);
+    outputFor (0.5f, 0.5f, 4800);
+    EXPECT_EQ (p->dynEqGain.load(), gain);
+}
+
+namespace
+{
+struct MeterSnapshot
+{
+    double needle[2], hold[2], holdRaw[2], peakHold[2], peakLed[2], readoutLevel[2], readoutPeak[2];
+    bool clip[2];
+};
+
+MeterSnapshot snapshot (const Processor& p)
+{
+    MeterSnapshot s {};
+    for (int k = 0; k < 2; ++k)
+    {
+        s.needle[k] = p.needlePosition[k].load();
+        s.hold[k] = p.holdNeedlePosition[k].load();
+        s.holdRaw[k] = p.holdNeedleRaw[k];
+        s.peakHold[k] = p.peakHold[k].load();
+        s.peakLed[k] = p.peakLedLevel[k].load();
+        s.readoutLevel[k] = p.readoutLevel[k].load();
+        s.readoutPeak[k] = p.readoutPeak[k].load();
+        s.clip[k] = p.clipLed[k].load();
+    }
+    return s;
+}
+
+void configure (Processor& p, int meterType, bool toolsOn)
+{
+    p.meterType = meterType;
+    p.weighting = WeightingFilter::k;
+    p.settings[Setting::VUholdTime]->setRealValue (0.3f);
+    p.settings[Setting::ReadoutHoldTime]->setRealValue (0.4f);
+    p.settings[Setting::LEDclipHoldTime]->setRealValue (0.2f);
+    if (toolsOn)
+    {
+        *p.boolParams[BoolParam::FilterOn] = true;
+        *p.choiceParams[ChoiceParam::FilterHPFtype] = 4;
+        *p.choiceParams[ChoiceParam::FilterLPFtype] = 3;
+        *p.floatParams[FloatParam::FilterHPF] = 80.0f;
+        *p.floatParams[FloatParam::FilterLPF] = 9000.0f;
+        *p.boolParams[BoolParam::DynEqOn] = true;
+        *p.floatParams[FloatParam::DynEqDepth] = 70.0f;
+        *p.boolParams[BoolParam::MonoMakerOn] = true;
+        *p.floatParams[FloatParam::MonoMakerAmountPct] = 60.0f;
+        *p.floatParams[FloatParam::TrimMid] = -3.0f;
+        *p.floatParams[FloatParam::TrimL] = 2.0f;
+        *p.boolParams[BoolParam::Link] = true;
+        // as if these types had been processed before: a type change fades over the block,
+        // which is block-size dependent by design
+        p.lastFilterTypes[0] = 4;
+        p.lastFilterTypes[1] = 3;
+    }
+}
+
+template <typename Sample>
+MeterSnapshot runInBlocks (Processor& p, int blockSize, int total, juce::AudioBuffer<Sample>* output = nullptr)
+{
+    juce::MidiBuffer midi;
+    for (int start = 0; start < total; start += blockSize)
+    {
+        const int n = std::min (blockSize, total - start);
+        auto buffer = stereoSignal<Sample> (n, start);
+        // a loud burst in the middle exercises rises, holds and the clip LED
+        if (start <= 30000 && start + n > 30000)
+            buffer.setSample (0, 30000 - start, Sample (1.2));
+        p.processBlock (buffer, midi);
+        if (output != nullptr)
+            for (int c = 0; c < 2; ++c)
+                output->copyFrom (c, start, buffer, c, 0, n);
+    }
+    return snapshot (p);
+}
+} // namespace
+
+TEST_F (Block, MeterResultsDoNotDependOnTheBlockSize)
+{
+    for (int type = MeterType::vu; type <= MeterType::rms; ++type)
+        for (const bool tools : { false, true })
+        {
+            MeterSnapshot reference {};
+            for (const int blockSize : { 4096, 1, 7, 64 })
+            {
+                auto processor = makeProcessor (48000.0, 2);
+                configure (*processor, type, tools);
+                const auto s = runInBlocks<float> (*processor, blockSize, 40000);
+                if (blockSize == 4096)
+                {
+                    reference = s;
+                    continue;
+                }
+                const auto where = ::testing::Message() << "type " << type << " tools " << tools << " block " << blockSize;
+                for (int k = 0; k < 2; ++k)
+                {
+                    EXPECT_NEAR (s.needle[k], reference.needle[k], 1e-12) << where;
+                    EXPECT_NEAR (s.hold[k], reference.hold[k], 1e-12) << where;
+                    EXPECT_NEAR (s.holdRaw[k], reference.holdRaw[k], 1e-12) << where;
+                    EXPECT_NEAR (s.peakHold[k], reference.peakHold[k], 1e-12) << where;
+                    EXPECT_NEAR (s.peakLed[k], reference.peakLed[k], 1e-12) << where;
+                    EXPECT_NEAR (s.readoutLevel[k], reference.readoutLevel[k], 1e-12) << where;
+                    EXPECT_NEAR (s.readoutPeak[k], reference.readoutPeak[k], 1e-12) << where;
+                    EXPECT_EQ (s.clip[k], reference.clip[k]) << where;
+                }
+            }
+        }
+}
+
+TEST_F (Block, FloatAndDoublePathsAgreeWithinSinglePrecision)
+{
+    for (int type = MeterType::vu; type <= MeterType::rms; ++type)
+    {
+        auto pf = makeProcessor (48000.0, 2);
+        auto pd = makeProcessor (48000.0, 2);
+        configure (*pf, type, true);
+        configure (*pd, type, true);
+        juce::AudioBuffer<float> outF (2, 40000);
+        juce::AudioBuffer<double> outD (2, 40000);
+        const auto f = runInBlocks<float> (*pf, 512, 40000, &outF);
+        const auto d = runInBlocks<double> (*pd, 512, 40000, &outD);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 40000; ++i)
+                ASSERT_NEAR (outF.getSample (c, i), outD.getSample (c, i), 2e-5) << "type " << type << " sample " << i;
+        for (int k = 0; k < 2; ++k)
+        {
+            EXPECT_NEAR (f.needle[k], d.needle[k], 1e-4) << type;
+            EXPECT_NEAR (f.hold[k], d.hold[k], 1e-4) << type;
+            EXPECT_NEAR (f.peakHold[k], d.peakHold[k], 1e-5) << type;
+            EXPECT_NEAR (f.readoutLevel[k], d.readoutLevel[k], 1e-4 * std::max (1.0, d.readoutLevel[k])) << type;
+            EXPECT_NEAR (f.readoutPeak[k], d.readoutPeak[k], 1e-4 * std::max (1.0, d.readoutPeak[k])) << type;
+        }
+    }
+}

@@ -1,0 +1,233 @@
+// Counts heap allocations and mutex locks made while the processor processes blocks.
+// The global allocation functions and pthread_mutex_lock of this binary are replaced by
+// counting ones; counting is switched on only around processBlock.
+
+#include "processor/Processor.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+extern "C" void* __libc_malloc (size_t);
+extern "C" void* __libc_calloc (size_t, size_t);
+extern "C" void* __libc_realloc (void*, size_t);
+extern "C" void* __libc_memalign (size_t, size_t);
+
+namespace
+{
+std::atomic<bool> countingOn { false };
+std::atomic<int> allocations { 0 };
+std::atomic<int> locks { 0 };
+
+void noteAllocation() noexcept
+{
+    if (countingOn.load (std::memory_order_relaxed))
+        allocations.fetch_add (1, std::memory_order_relaxed);
+}
+
+using LockFunction = int (*) (pthread_mutex_t*);
+LockFunction realLock = nullptr;
+
+void resetCounts()
+{
+    allocations = 0;
+    locks = 0;
+}
+
+/** Counts what happens from construction to destruction. */
+struct Counting
+{
+    Counting() { countingOn = true; }
+    ~Counting() { countingOn = false; }
+};
+} // namespace
+
+// Every path to the heap: operator new and the C allocation functions (JUCE's buffers
+// use the latter).
+void* operator new (std::size_t size)
+{
+    noteAllocation();
+    if (void* p = __libc_malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new[] (std::size_t size) { return operator new (size); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    noteAllocation();
+    return __libc_malloc (size == 0 ? 1 : size);
+}
+void* operator new[] (std::size_t size, const std::nothrow_t& tag) noexcept { return operator new (size, tag); }
+void* operator new (std::size_t size, std::align_val_t align)
+{
+    noteAllocation();
+    if (void* p = __libc_memalign (static_cast<size_t> (align), size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[] (std::size_t size, std::align_val_t align) { return operator new (size, align); }
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+
+extern "C" void* malloc (size_t size)
+{
+    noteAllocation();
+    return __libc_malloc (size);
+}
+
+extern "C" void* calloc (size_t count, size_t size)
+{
+    noteAllocation();
+    return __libc_calloc (count, size);
+}
+
+extern "C" void* realloc (void* p, size_t size)
+{
+    noteAllocation();
+    return __libc_realloc (p, size);
+}
+
+extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
+{
+    if (countingOn.load (std::memory_order_relaxed))
+        locks.fetch_add (1, std::memory_order_relaxed);
+    return realLock (mutex);
+}
+
+namespace
+{
+// Looked up before main, while nothing is counted.
+const bool lockFound = [] {
+    realLock = reinterpret_cast<LockFunction> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
+    return realLock != nullptr;
+}();
+
+class AudioThread : public ::testing::Test
+{
+protected:
+    TempHome home;
+
+    static std::unique_ptr<Processor> prepared (int channels)
+    {
+        auto p = std::make_unique<Processor>();
+        if (channels == 1)
+        {
+            juce::AudioProcessor::BusesLayout mono;
+            mono.inputBuses.add (juce::AudioChannelSet::mono());
+            mono.outputBuses.add (juce::AudioChannelSet::mono());
+            p->setBusesLayout (mono);
+        }
+        p->setRateAndBufferSizeDetails (48000.0, 512);
+        p->prepareToPlay (48000.0, 512);
+        return p;
+    }
+
+    static void everythingOn (Processor& p)
+    {
+        *p.boolParams[BoolParam::FilterOn] = true;
+        *p.choiceParams[ChoiceParam::FilterHPFtype] = 4;
+        *p.choiceParams[ChoiceParam::FilterLPFtype] = 3;
+        *p.boolParams[BoolParam::DynEqOn] = true;
+        *p.floatParams[FloatParam::DynEqDepth] = 80.0f;
+        *p.boolParams[BoolParam::MonoMakerOn] = true;
+        *p.floatParams[FloatParam::MonoMakerAmountPct] = 50.0f;
+        *p.floatParams[FloatParam::TrimMid] = -3.0f;
+        *p.floatParams[FloatParam::TrimL] = 2.0f;
+        *p.boolParams[BoolParam::Link] = true;
+        *p.boolParams[BoolParam::PolarityR] = true;
+        *p.choiceParams[ChoiceParam::Monitor] = 7;
+    }
+
+    /** Processes blocks of varying sizes, changing the meter type, the display, the
+        filter types and the hold modes between them, and raising the reset requests. */
+    template <typename Sample>
+    static void runVariety (Processor& p, int channels)
+    {
+        const int sizes[] = { 512, 1, 7, 64, 4096, 0, 333 };
+        std::vector<juce::AudioBuffer<Sample>> buffers;
+        for (int n : sizes)
+        {
+            buffers.emplace_back (channels, n);
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < n; ++i)
+                    buffers.back().setSample (c, i, Sample (0.5 * std::sin (0.01 * i * (c + 1))));
+        }
+        juce::MidiBuffer midi;
+        // Link writes the right trim through the host-notifying setter once, when it
+        // first differs; that notification is the host's business and is left out here.
+        p.processBlock (buffers[0], midi);
+
+        int round = 0;
+        for (int type = 0; type < 6; ++type)
+            for (auto& buffer : buffers)
+            {
+                p.meterType = type;
+                p.weighting = round % 6;
+                p.displayDuo = (round / 3) % 2;
+                p.displaySolo = round % 3;
+                p.settings[Setting::ShowDualMeters]->setValue ((round / 2) % 2 ? 1.0f : 0.0f);
+                p.settings[Setting::VUholdTimeInf]->setValue (round % 4 == 0 ? 1.0f : 0.0f);
+                p.settings[Setting::RMSanalog]->setValue (round % 5 == 0 ? 1.0f : 0.0f);
+                p.settings[Setting::RmsWindow]->setValue ((round % 7) / 7.0f);
+                *p.choiceParams[ChoiceParam::FilterHPFtype] = round % 5;
+                *p.choiceParams[ChoiceParam::DynEqType] = round % 4;
+                p.resetHoldNeedleRequest = p.resetPeakRequest = p.resetReadoutRequest = (round % 3 == 0);
+                {
+                    const Counting counting;
+                    p.processBlock (buffer, midi);
+                }
+                ++round;
+            }
+    }
+};
+} // namespace
+
+TEST_F (AudioThread, ProcessBlockAllocatesNothingAndTakesNoLock)
+{
+    ASSERT_TRUE (lockFound);
+    for (const int channels : { 2, 1 })
+    {
+        auto p = prepared (channels);
+        everythingOn (*p);
+        resetCounts();
+        runVariety<float> (*p, channels);
+        EXPECT_EQ (allocations.load(), 0) << channels << " channel(s), float";
+        EXPECT_EQ (locks.load(), 0) << channels << " channel(s), float";
+
+        resetCounts();
+        runVariety<double> (*p, channels);
+        EXPECT_EQ (allocations.load(), 0) << channels << " channel(s), double";
+        EXPECT_EQ (locks.load(), 0) << channels << " channel(s), double";
+    }
+}
+
+TEST_F (AudioThread, TheCountersSeeAllocationsAndLocks)
+{
+    // The test above would pass on counters that count nothing.
+    std::unique_ptr<int> made;
+    juce::CriticalSection section;
+    resetCounts();
+    {
+        const Counting counting;
+        made = std::make_unique<int> (1);
+        void* raw = std::malloc (16);
+        std::free (raw);
+        const juce::ScopedLock lock (section);
+        EXPECT_EQ (allocations.load(), 2);
+        EXPECT_EQ (locks.load(), 1);
+    }
+}
