@@ -32,9 +32,6 @@ void noteAllocation() noexcept
         allocations.fetch_add (1, std::memory_order_relaxed);
 }
 
-using LockFunction = int (*) (pthread_mutex_t*);
-LockFunction realLock = nullptr;
-
 void resetCounts()
 {
     allocations = 0;
@@ -105,17 +102,14 @@ extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
 {
     if (countingOn.load (std::memory_order_relaxed))
         locks.fetch_add (1, std::memory_order_relaxed);
-    return realLock (mutex);
+    // Looked up on first use: static constructors lock before this file's own run.
+    using Lock = int (*) (pthread_mutex_t*);
+    static const auto next = reinterpret_cast<Lock> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
+    return next (mutex);
 }
 
 namespace
 {
-// Looked up before main, while nothing is counted.
-const bool lockFound = [] {
-    realLock = reinterpret_cast<LockFunction> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
-    return realLock != nullptr;
-}();
-
 class AudioThread : public ::testing::Test
 {
 protected:
@@ -198,7 +192,6 @@ protected:
 
 TEST_F (AudioThread, ProcessBlockAllocatesNothingAndTakesNoLock)
 {
-    ASSERT_TRUE (lockFound);
     for (const int channels : { 2, 1 })
     {
         auto p = prepared (channels);
