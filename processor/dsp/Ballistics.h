@@ -128,12 +128,31 @@ class NeedleRunner
 {
 public:
     explicit NeedleRunner (const NeedleModel& m) noexcept
-        : main (m.mainFilter), second (m.secondFilter), ppm (m.ppmFilter),
-          followerA (m.followerA), followerB (m.followerB),
-          riseA (m.riseA), riseB (m.riseB), fallA (m.fallA), fallB (m.fallB), mixA (m.mixA), mixB (m.mixB),
-          attack (m.attackCoefficient), release (m.releaseCoefficient),
-          level (m.level), typeChangePending (m.meterType != m.lastMeterType)
+        : level (m.level), typeChangePending (m.meterType != m.lastMeterType)
     {
+        // Only what this kind uses is copied, so that a single step costs little too.
+        if constexpr (usesMain)
+        {
+            main = BiquadRunner (m.mainFilter);
+            followerA = m.followerA;
+            riseA = m.riseA;
+            fallA = m.fallA;
+        }
+        if constexpr (kind == NeedleModel::vuOvershootModel)
+        {
+            second = BiquadRunner (m.secondFilter);
+            followerB = m.followerB;
+            riseB = m.riseB;
+            fallB = m.fallB;
+            mixA = m.mixA;
+            mixB = m.mixB;
+        }
+        if constexpr (kind == NeedleModel::peakProgramme)
+        {
+            ppm = BiquadRunner (m.ppmFilter);
+            attack = m.attackCoefficient;
+            release = m.releaseCoefficient;
+        }
     }
 
     /** One sample of the calibrated meter input; false on the first sample after a change
@@ -176,11 +195,18 @@ public:
 
     void storeTo (NeedleModel& m) const noexcept
     {
-        main.storeTo (m.mainFilter);
-        second.storeTo (m.secondFilter);
-        ppm.storeTo (m.ppmFilter);
-        m.followerA = followerA;
-        m.followerB = followerB;
+        if constexpr (usesMain)
+        {
+            main.storeTo (m.mainFilter);
+            m.followerA = followerA;
+        }
+        if constexpr (kind == NeedleModel::vuOvershootModel)
+        {
+            second.storeTo (m.secondFilter);
+            m.followerB = followerB;
+        }
+        if constexpr (kind == NeedleModel::peakProgramme)
+            ppm.storeTo (m.ppmFilter);
         m.level = level;
         if (! typeChangePending)
             m.lastMeterType = m.meterType;
@@ -189,10 +215,13 @@ public:
     double currentLevel() const noexcept { return level; }
 
 private:
+    static constexpr bool usesMain = kind == NeedleModel::vuOvershootModel || kind == NeedleModel::vuRiseFall
+                                     || kind == NeedleModel::vuFilter;
+
     BiquadRunner main, second, ppm;
-    double followerA, followerB;
-    double riseA, riseB, fallA, fallB, mixA, mixB;
-    double attack, release;
+    double followerA = 0, followerB = 0;
+    double riseA = 0, riseB = 0, fallA = 0, fallB = 0, mixA = 0, mixB = 0;
+    double attack = 0, release = 0;
     double level;
     bool typeChangePending;
 };
