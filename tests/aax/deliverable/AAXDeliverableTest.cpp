@@ -305,6 +305,31 @@ TEST_F (Deliverable, AudioPassesThroughMonoAndStereoWithAndWithoutBypass)
     }
 }
 
+TEST_F (Deliverable, TheMasterBypassSkipsTheChannelTools)
+{
+    Instance instance (host, *host.description.effects.front());
+    set (instance, "MuteL", 1.0);
+
+    const auto run = [&instance] (std::vector<float>& l, std::vector<float>& r) {
+        std::vector<float> inL (l.size()), inR (r.size());
+        for (size_t i = 0; i < l.size(); ++i)
+            inL[i] = inR[i] = 0.5f * std::sin (0.03f * float (i));
+        const std::vector<float*> inputs { inL.data(), inR.data() }, outputs { l.data(), r.data() };
+        EXPECT_EQ (instance.process (inputs, outputs, static_cast<int32_t> (l.size())), 0);
+        return inL;
+    };
+
+    std::vector<float> l (256), r (256);
+    auto in = run (l, r);
+    EXPECT_EQ (l, std::vector<float> (256, 0.0f)) << "the left channel is muted";
+    EXPECT_NEAR (r[100], in[100], 1.0e-5f);
+
+    set (instance, "MasterBypassID", 1.0);
+    in = run (l, r);
+    EXPECT_EQ (l, in) << "bypassed, the mute does not apply";
+    EXPECT_EQ (r, in);
+}
+
 TEST_F (Deliverable, TheGUIObjectMakesAndDropsTheEditor)
 {
     Instance instance (host, *host.description.effects.front());
