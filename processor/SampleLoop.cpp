@@ -16,11 +16,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
 constexpr int stretchSize = 128;
+constexpr double noLevel = -std::numeric_limits<double>::infinity(); // below every level
 
 enum Monitor
 {
@@ -89,7 +91,7 @@ MeterState load (Processor& p)
         m.readoutPeakMax[k] = p.readoutPeakMax[k];
         m.clipHold[k] = p.clipPeakHold[k];
         m.liveNeedle[k] = true;
-        m.highestLevel[k] = -1.0;
+        m.highestLevel[k] = noLevel;
         m.models[k] = p.needleModels[k];
         m.peakFollowers[k] = p.peakLedFollowers[k];
         m.holdFollowers[k] = p.holdNeedleFollowers[k];
@@ -397,34 +399,34 @@ void needlePass (const SampleLoopSettings& b, MeterState& m, Stretch& s)
     double* level0 = s.level[0];
     double* level1 = s.level[1];
 
+    // !(level <= highest) takes a NaN level too: it maps to the rest position.
     const auto step = [&] (int i, bool restart) {
         live0 = model0.advance (calGain * in0[i]);
         const double l0 = model0.currentLevel();
         level0[i] = l0;
-        if (! restart && live0 && l0 > highest0)
+        if (! restart && live0 && ! (l0 <= highest0))
         {
             highest0 = l0;
-            raw0 = std::max (raw0, position (l0));
+            const double p0 = position (l0);
+            raw0 = std::max (raw0, p0);
+            if (mono) // the second needle shows the first model
+                raw1 = std::max (raw1, p0);
         }
         if (! mono)
         {
             live1 = model1.advance (calGain * in1[i]);
             const double l1 = model1.currentLevel();
             level1[i] = l1;
-            if (! restart && live1 && l1 > highest1)
+            if (! restart && live1 && ! (l1 <= highest1))
             {
                 highest1 = l1;
                 raw1 = std::max (raw1, position (l1));
             }
         }
-        else
-        {
-            raw1 = raw0;
-        }
         if (restart)
         {
             raw0 = raw1 = 0.0;
-            highest0 = highest1 = -1.0;
+            highest0 = highest1 = noLevel;
         }
 
         if constexpr (dual)
@@ -513,7 +515,7 @@ public:
             return maxOf (arrays[array], from, to, start);
         if (! known[array])
         {
-            whole[array] = maxOf (arrays[array], 0, length, arrays[array][0]);
+            whole[array] = maxOf (arrays[array], 0, length, noLevel);
             known[array] = true;
         }
         return std::max (start, whole[array]);
@@ -571,10 +573,12 @@ void holdPass (const SampleLoopSettings& b, MeterState& m, Stretch& s, bool requ
     walkHold (
         m.readoutCounter, b.readoutSamples, b.readoutInfinite, m.readoutRequest, s.length,
         [&] (int) {
-            for (int k = 0; k < meters; ++k)
+            // A timed restart clears the maxima of both channels, also behind the single
+            // meter; an unlimited read-out clears what the meters show at once.
+            for (int k = 0; k < (b.readoutInfinite ? meters : 2); ++k)
             {
                 m.readoutLevelMax[k] = m.readoutPeakMax[k] = 0.0;
-                if (b.readoutInfinite) // an unlimited read-out clears what it shows at once
+                if (b.readoutInfinite)
                     m.readoutLevel[k] = m.readoutPeak[k] = 0.0;
             }
         },

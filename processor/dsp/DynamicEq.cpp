@@ -147,8 +147,7 @@ void DynamicEq::setup (double frequencyHz, double sampleRate, double depthPercen
 
     const auto det = chooseDetector (type, listenOn, frequencyHz);
     const double omega = 2.0 * 3.141592653589793 * det.frequency / sampleRate;
-    const double sn = std::sin (omega);
-    const double alpha = sn * std::sinh (std::log (2.0) / 2.0 * det.bandwidth * omega / sn);
+    const double alpha = bandwidthAlpha (omega, det.bandwidth);
 
     const double envelopeFall = timeConstantCoefficient (0.050, sampleRate);
     const double gainRise = timeConstantCoefficient ((80.0 + 520.0 * depth) * 0.001, sampleRate);
@@ -157,8 +156,7 @@ void DynamicEq::setup (double frequencyHz, double sampleRate, double depthPercen
     for (int k = 0; k < 2; ++k)
     {
         designCookbookBiquadAt (detectors[k], det.type, omega, det.bandwidth, 0.0, true);
-        bells[k].cosOmega = std::cos (omega);
-        bells[k].alpha = alpha;
+        bells[k].setShape (std::cos (omega), alpha);
         envelopes[k].rise = 0.0;
         envelopes[k].fall = envelopeFall;
         gainSmoothers[k].rise = gainRise;

@@ -12,7 +12,16 @@ struct DynamicBell
     double cosOmega = 0.0, alpha = 0.0;            // set by DynamicEq::setup
     double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0; // normalised coefficients
     double x0 = 0, x1 = 0, x2 = 0, y0 = 0, y1 = 0, y2 = 0;
-    double coefficientGain = 0.0; // the gain the coefficients were made for (none at first)
+    double coefficientGain = 0.0; // the gain the coefficients were made for; 0 none (gains are > 0)
+
+    /** Sets cos omega and alpha; coefficients made for another shape are not reused. */
+    void setShape (double newCosOmega, double newAlpha) noexcept
+    {
+        if (newCosOmega != cosOmega || newAlpha != alpha)
+            coefficientGain = 0.0;
+        cosOmega = newCosOmega;
+        alpha = newAlpha;
+    }
 
     /** The cookbook peaking section with A = g: with a0 = 1 + alpha / g, b0 = (1 + alpha g) / a0,
         b1 = a1 = -2 cos omega / a0, b2 = (1 - alpha g) / a0, a2 = (1 - alpha / g) / a0, here

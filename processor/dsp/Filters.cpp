@@ -198,6 +198,17 @@ void Biquad::processBlock (double* const* channels, int numChannels, int numSamp
     biquadBlock (*this, channels, numChannels, numSamples);
 }
 
+double bandwidthAlpha (double omega, double octaves) noexcept
+{
+    const double sn = std::sin (omega);
+    const double alpha = sn * std::sinh (std::log (2.0) / 2.0 * octaves * omega / sn);
+    // At and next to Nyquist omega / sin omega grows without bound and alpha overflows,
+    // and infinity over infinity would put NaN into the coefficients. Held at a large finite
+    // value, alpha gives the coefficients their limits for an ever wider band instead.
+    constexpr double largest = 1e100;
+    return alpha < largest ? alpha : largest;
+}
+
 void designCookbookBiquad (Biquad& biquad, int type, double frequencyHz, double sampleRateHz,
                            double qOrBandwidth, double gainDb, bool useBandwidth) noexcept
 {
@@ -209,8 +220,7 @@ void designCookbookBiquadAt (Biquad& biquad, int type, double omega,
 {
     const double sn = std::sin (omega);
     const double cs = std::cos (omega);
-    const double alpha = useBandwidth ? sn * std::sinh (std::log (2.0) / 2.0 * qOrBandwidth * omega / sn)
-                                      : sn / (2.0 * qOrBandwidth);
+    const double alpha = useBandwidth ? bandwidthAlpha (omega, qOrBandwidth) : sn / (2.0 * qOrBandwidth);
 
     double b0 = 1, b1 = 0, b2 = 0, a0 = 1, a1 = 0, a2 = 0;
     if (type >= cookbookLowPass && type <= cookbookAllPass)
@@ -301,10 +311,12 @@ void designCookbookBiquadAt (Biquad& biquad, int type, double omega,
 
 void designMatchedLowPass (Biquad& biquad, double frequencyHz, double sampleRateHz, double q) noexcept
 {
-    // Past 1.5 fs the design turns unstable (and singular at 1.5 fs itself), which the
-    // low-pass knob's top end reaches at low host rates; at or above fs the section is
-    // already flat to Nyquist, so higher corners are held there.
-    const double w0 = 2.0 * pi * std::min (frequencyHz, sampleRateHz) / sampleRateHz;
+    // From 1.5 fs on the design turns unstable (and is singular at 1.5 fs itself), which
+    // the low-pass knob's top end reaches at low host rates. Below that, corners above fs
+    // give sections flat to Nyquist within 0.06 dB, as does a corner at fs, which stands in
+    // for the higher ones.
+    const double corner = frequencyHz < 1.5 * sampleRateHz ? frequencyHz : sampleRateHz;
+    const double w0 = 2.0 * pi * corner / sampleRateHz;
     const double nyquistTerm = pi * std::sqrt (2.0) / w0;
     const double dampTerm = 2.0 * pi / (w0 * q);
     const double g1 = 2.0 / std::sqrt ((2.0 - nyquistTerm * nyquistTerm) * (2.0 - nyquistTerm * nyquistTerm) + dampTerm * dampTerm);

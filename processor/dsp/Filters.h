@@ -139,6 +139,11 @@ enum CookbookType
     cookbookHighShelf = 8
 };
 
+/** The cookbook's alpha for a bandwidth in octaves at angular frequency omega:
+    sin omega * sinh (ln 2 / 2 * octaves * omega / sin omega), kept finite (and not NaN)
+    where it overflows at and around omega = pi. */
+double bandwidthAlpha (double omega, double octaves) noexcept;
+
 /** Writes the coefficients of a cookbook section at frequencyHz (states are kept).
     With useBandwidth the fourth argument is a bandwidth in octaves, else a Q.
     For the peaking and shelf types the centre or plateau gain is twice gainDb, because
@@ -153,5 +158,5 @@ void designCookbookBiquadAt (Biquad& biquad, int type, double omega,
 
 /** Second-order low-pass whose gain at Nyquist matches its analog prototype, so that it
     does not cramp near fs / 2: gain 1 at DC, about q at f. Valid for q > 1 / sqrt 2;
-    corners above the sample rate are designed at the sample rate. */
+    corners of 1.5 fs and above, where the design fails, are designed at fs. */
 void designMatchedLowPass (Biquad& biquad, double frequencyHz, double sampleRateHz, double q) noexcept;

@@ -89,7 +89,7 @@ double ebu (double level) noexcept
 {
     const float fs = (decibelsSingle (level) + 22.0f) * 0.027777778f;
     const double f = limit (fs, -0.83468494, 1.17218178);
-    const double h = (f - 0.16874845) * 17.93845 + 18.0;
+    const double h = (f - 0.16874845f) * 17.93845 + 18.0;
     return restOrTop (interpolate (ebuTable, ebuTableSize, h), ebuTable[0], ebuTable[ebuTableSize - 1]);
 }
 

@@ -159,3 +159,55 @@ TEST (DynamicEq, NarrowBellReductionIsFlooredNearMinus48Db)
     EXPECT_LT (eq.gain, 0.0625);
     EXPECT_NEAR (toDb (gain), 2.0 * toDb (0.0625), 0.05);
 }
+
+TEST (DynamicEq, EveryTypeStaysFiniteWithItsBandAtNyquist)
+{
+    for (int type = DynamicEq::bandPassNarrow; type <= DynamicEq::lowPass; ++type)
+        for (const bool listen : { false, true })
+        {
+            DynamicEq eq;
+            eq.setup (12000.0, 24000.0, 100.0, listen, type);
+            std::vector<double> left (256), right (256);
+            for (size_t i = 0; i < left.size(); ++i)
+                left[i] = right[i] = (i % 2 == 0 ? 0.9 : -0.9) + 0.3 * std::sin (0.1 * (double) i);
+            double* channels[] = { left.data(), right.data() };
+            eq.processBlock (channels, 2, 256);
+            EXPECT_TRUE (std::isfinite (left.back()) && std::isfinite (eq.gain)) << "type " << type << " listen " << listen;
+        }
+}
+
+// The bell keeps its coefficients while its gain holds still; a new frequency must still
+// move it, also while a heavy reduction holds the gain on its floor.
+TEST (DynamicEq, ANewFrequencyMovesTheBellWhileTheGainStaysOnItsFloor)
+{
+    DynamicEq eq;
+    std::vector<double> left (1), right (1);
+    double* channels[] = { left.data(), right.data() };
+    long n = 0;
+    const auto twoTones = [&] {
+        const double t = (double) n++ / fs;
+        left[0] = right[0] = 4.0 * std::sin (2.0 * pi * 1000.0 * t) + 4.0 * std::sin (2.0 * pi * 4000.0 * t);
+        eq.processBlock (channels, 2, 1);
+        return left[0];
+    };
+    eq.setup (1000.0, fs, 100.0, false, DynamicEq::bandPassNarrow);
+    for (int i = 0; i < 24000; ++i)
+        twoTones ();
+    ASSERT_LT (eq.gain, 0.0625);
+
+    eq.setup (4000.0, fs, 100.0, false, DynamicEq::bandPassNarrow);
+    // the 1 kHz tone leaves the bell: measure it on the output by correlation
+    double sine = 0.0, cosine = 0.0;
+    for (int i = 0; i < 48000; ++i)
+    {
+        const double t = (double) n / fs;
+        const double y = twoTones ();
+        if (i >= 24000)
+        {
+            sine += y * std::sin (2.0 * pi * 1000.0 * t);
+            cosine += y * std::cos (2.0 * pi * 1000.0 * t);
+        }
+    }
+    EXPECT_LT (eq.gain, 0.0625);
+    EXPECT_GT (toDb (2.0 * std::hypot (sine, cosine) / 24000.0 / 4.0), -3.0); // -48 dB in the bell's centre
+}

@@ -69,6 +69,23 @@ TEST (CookbookBiquad, PeakingAndShelfGainIsTwiceTheGainArgument)
     EXPECT_NEAR (flat.b2, flat.a2, 1e-15);
 }
 
+// The dynamic EQ reaches 12 kHz, the mono maker 20 kHz: Nyquist itself at 24 and 40 kHz.
+TEST (CookbookBiquad, BandwidthDesignsAtAndAroundNyquistStayFinite)
+{
+    for (int type = cookbookLowPass; type <= cookbookHighShelf; ++type)
+        for (const double f : { 11999.0, 12000.0, 12001.0 })
+            for (const double octaves : { 0.25, 1.0, 3.0 })
+            {
+                Biquad q;
+                designCookbookBiquad (q, type, f, 24000.0, octaves, 2.0, true);
+                std::vector<double> samples (64, 0.5);
+                double* channels[] = { samples.data() };
+                q.processBlock (channels, 1, 64);
+                for (const double value : { q.b0, q.b1, q.b2, q.a1, q.a2, samples.back() })
+                    EXPECT_TRUE (std::isfinite (value)) << "type " << type << " at " << f << " Hz, " << octaves << " octaves";
+            }
+}
+
 TEST (MatchedLowPass, HasUnityDcGainAndTheAnalogGainAtNyquist)
 {
     const double f = 5000, rate = 44100, q = 0.75;
@@ -87,8 +104,8 @@ TEST (MatchedLowPass, StaysStableWhenTheCornerIsFarAboveNyquist)
 {
     // The low-pass knob reaches 24 kHz and the 24 dB slope's second stage 36 kHz, also at
     // low host rates.
-    for (const double rate : { 8000.0, 16000.0, 22050.0, 44100.0 })
-        for (const double f : { 24000.0, 36000.0, 39000.0 })
+    for (const double rate : { 8000.0, 16000.0, 22050.0, 24000.0, 44100.0 })
+        for (const double f : { 24000.0, 35999.0, 36000.0, 39000.0 })
         {
             Biquad lp;
             designMatchedLowPass (lp, f, rate, 0.75);
