@@ -74,6 +74,7 @@ void Processor::processAudio (juce::AudioBuffer<Sample>& buffer)
             needlePosition[k].store (0.0, relaxed);
             needleModels[k].reset();
         }
+        holdNeedleLevels = {};
         lastDisplaySolo = solo;
         lastDisplayDuo = duo;
     }

@@ -4,6 +4,7 @@
 #include "processor/GlobalSettings.h"
 #include "processor/HostParameters.h"
 #include "processor/SettingParam.h"
+#include "processor/SampleLoop.h"
 #include "processor/SettingTable.h"
 #include "processor/dsp/Ballistics.h"
 #include "processor/dsp/DynamicEq.h"
@@ -266,6 +267,7 @@ public:
     MonoMaker monoMaker;
     WeightingFilter weightingFilters[2];
     RmsWindows rmsWindows;
+    HoldNeedleLevels holdNeedleLevels;
 
 private:
     double preparedSampleRate = 44100.0;          // the rate of the last preparation

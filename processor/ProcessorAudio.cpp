@@ -14,6 +14,7 @@ void Processor::resetAudioPath()
 {
     leftTrimSmoother = {};
     rightTrimSmoother = {};
+    holdNeedleLevels = {};
 
     for (int k = 0; k < 2; ++k)
     {

@@ -3,15 +3,19 @@
 // RMS (for the RMS meter), the needle models, hold needle, peak hold, peak LED, clip
 // hold and read-outs. The work runs in passes over stretches of up to 128 samples:
 //  1. signal: trims to routing, writing the outputs and the metered pair;
-//  2. RMS: weighting and the RMS windows (RMS meter only);
-//  3. needles: needle models, hold needle and the peak and hold followers;
-//  4. holds: peak hold, clip hold and read-outs as maxima over the runs between restarts.
-// Each result equals the sample-by-sample one exactly: the passes only reorder work
-// that does not depend on each other, and a maximum over a run is the maximum of its samples.
+//  2. meters: weighting, RMS windows, needle models, hold needle and the followers of the
+//     peak LED and the hold needle, in one loop, so that the recursions of all of them
+//     (each waiting on its own previous sample) overlap instead of running one after another;
+//  3. holds: peak hold, clip hold and read-outs as maxima over the runs between restarts.
+// The two meters' records are set up alike, so their channels run side by side in the
+// lanes of a DoublePair. Each result equals the sample-by-sample one exactly: the passes
+// only reorder work that does not depend on each other, a pair rounds each lane as the
+// scalar operation does, and a maximum over a run is the maximum of its samples.
 
 #include "processor/SampleLoop.h"
 
 #include "processor/Processor.h"
+#include "processor/dsp/DoublePair.h"
 #include "processor/dsp/NeedleMapping.h"
 
 #include <algorithm>
@@ -37,15 +41,13 @@ enum Monitor
     monitorSc
 };
 
-// Per-stretch values handed from pass to pass.
+// Per-stretch values handed from pass to pass; lane k belongs to meter k.
 struct Stretch
 {
     int length = 0;
-    double metered[2][stretchSize]; // the metered pair (uncalibrated)
-    double magnitude[2][stretchSize]; // |metered|
-    double rmsValue[2][stretchSize];  // RMS meter inputs
-    double level[2][stretchSize];     // needle-model levels after each sample
-    const double* meterInput[2] {};   // rmsValue for the RMS meter, else metered
+    DoublePair metered[stretchSize];   // the metered pair (uncalibrated)
+    DoublePair rms[stretchSize];       // RMS values of windows that cannot run
+    DoublePair level[stretchSize];     // needle-model levels after each sample
 };
 
 // The meter fields, copied out of the processor for the block and written back after it.
@@ -62,12 +64,8 @@ struct MeterState
     double clipHold[2];
     int holdCounter, peakCounter, clipCounter, readoutCounter;
     bool holdRequest, peakRequest, readoutRequest;
-    bool liveNeedle[2]; // false after a sample that showed the type-change rest position
-
-    // The needle mapping never falls as the level rises, so the hold needle (the highest
-    // position) only moves when the level passes the highest level since the block began
-    // or the hold restarted: only then is a level mapped to a position.
-    double highestLevel[2];
+    int restingNeedles; // bit k: needle k's last sample showed the type-change rest position
+    DoublePair highestLevel; // see HoldNeedleLevels
 
     double smoothL, smoothR;
     NeedleModel models[2];
@@ -90,13 +88,15 @@ MeterState load (Processor& p)
         m.readoutPeak[k] = p.readoutPeak[k].load (relaxed);
         m.readoutPeakMax[k] = p.readoutPeakMax[k];
         m.clipHold[k] = p.clipPeakHold[k];
-        m.liveNeedle[k] = true;
-        m.highestLevel[k] = noLevel;
         m.models[k] = p.needleModels[k];
         m.peakFollowers[k] = p.peakLedFollowers[k];
         m.holdFollowers[k] = p.holdNeedleFollowers[k];
         m.rmsPeakFollowers[k] = p.rmsPeakFollowers[k];
     }
+    m.restingNeedles = 0;
+    const auto& levels = p.holdNeedleLevels;
+    const bool sameMapping = levels.meterType == p.needleModels[0].meterType && levels.scaleOffset == p.needleModels[0].scaleOffset;
+    m.highestLevel = sameMapping ? DoublePair (levels.highest[0], levels.highest[1]) : DoublePair (noLevel);
     m.holdCounter = p.holdNeedleCounter;
     m.peakCounter = p.peakHoldCounter;
     m.clipCounter = p.clipHoldCounter;
@@ -133,6 +133,7 @@ void store (Processor& p, const MeterState& m, const SampleLoopSettings& b)
         p.holdNeedleFollowers[k] = m.holdFollowers[k];
         p.rmsPeakFollowers[k] = m.rmsPeakFollowers[k];
     }
+    p.holdNeedleLevels = { { m.highestLevel.first(), m.highestLevel.second() }, m.models[0].meterType, m.models[0].scaleOffset };
     p.holdNeedleCounter = m.holdCounter;
     p.peakHoldCounter = m.peakCounter;
     p.clipHoldCounter = m.clipCounter;
@@ -175,24 +176,6 @@ void walkHold (int& counter, int length, bool infinite, bool& request, int n, Re
         counter += run;
         i += run;
     }
-}
-
-// The largest of x[from..to) and start. Four running maxima let the additions of the
-// maximum overlap; the maximum does not depend on the order.
-double maxOf (const double* x, int from, int to, double start) noexcept
-{
-    double m0 = start, m1 = start, m2 = start, m3 = start;
-    int i = from;
-    for (; i + 4 <= to; i += 4)
-    {
-        m0 = std::max (m0, x[i]);
-        m1 = std::max (m1, x[i + 1]);
-        m2 = std::max (m2, x[i + 2]);
-        m3 = std::max (m3, x[i + 3]);
-    }
-    for (; i < to; ++i)
-        m0 = std::max (m0, x[i]);
-    return std::max (std::max (m0, m1), std::max (m2, m3));
 }
 
 //==============================================================================
@@ -248,56 +231,49 @@ void signalPass (const SampleLoopSettings& b, MeterState& m, double coefficientL
         const Sample mid = static_cast<Sample> (xL + xR) * Sample (0.5);
         const Sample side = static_cast<Sample> (xL - xR) * Sample (0.5);
 
+        DoublePair metered { static_cast<double> (l), static_cast<double> (l) };
         if (b.mono)
         {
             out0[i] = l;
-            s.metered[0][i] = l;
-            s.magnitude[0][i] = std::abs (static_cast<double> (l));
-            continue;
         }
-
-        Sample o0 = l, o1 = r;
-        if (b.forceMono)
-            o0 = o1 = mid;
-        else if (! b.bypassRouting)
+        else
         {
-            switch (b.monitor)
+            Sample o0 = l, o1 = r;
+            if (b.forceMono)
+                o0 = o1 = mid;
+            else if (! b.bypassRouting)
             {
-                case monitorRL: o0 = r; o1 = l; break;
-                case monitorL: o1 = 0; break;
-                case monitorR: o0 = 0; break;
-                case monitorLc: o1 = l; break;
-                case monitorRc: o0 = r; break;
-                case monitorM: o0 = o1 = mid; break;
-                case monitorS: o0 = l - mid; o1 = r - mid; break;
-                case monitorSc: o0 = o1 = side; break;
-                default: break;
+                switch (b.monitor)
+                {
+                    case monitorRL: o0 = r; o1 = l; break;
+                    case monitorL: o1 = 0; break;
+                    case monitorR: o0 = 0; break;
+                    case monitorLc: o1 = l; break;
+                    case monitorRc: o0 = r; break;
+                    case monitorM: o0 = o1 = mid; break;
+                    case monitorS: o0 = l - mid; o1 = r - mid; break;
+                    case monitorSc: o0 = o1 = side; break;
+                    default: break;
+                }
             }
-        }
-        out0[i] = o0;
-        out1[i] = o1;
+            out0[i] = o0;
+            out1[i] = o1;
 
-        double m0 = mid, m1 = mid;
-        if (b.pair == MeteredPair::leftRight)
-        {
-            m0 = l;
-            m1 = r;
+            if (b.pair == MeteredPair::leftRight)
+                metered = { static_cast<double> (l), static_cast<double> (r) };
+            else if (b.pair == MeteredPair::midSide)
+                metered = { static_cast<double> (mid), static_cast<double> (side) };
+            else
+                metered = DoublePair (static_cast<double> (mid));
         }
-        else if (b.pair == MeteredPair::midSide)
-        {
-            m1 = side;
-        }
-        s.metered[0][i] = m0;
-        s.metered[1][i] = m1;
-        s.magnitude[0][i] = std::abs (m0);
-        s.magnitude[1][i] = std::abs (m1);
+        s.metered[i] = metered;
     }
     m.smoothL = smoothL;
     m.smoothR = smoothR;
 }
 
 // Pass 1 when the outputs equal the inputs (no trim, mute or polarity, straight routing):
-// only the metered pair is formed, in loops the compiler can vectorise.
+// only the metered pair is formed.
 template <typename Sample>
 void meteredPairPass (const SampleLoopSettings& b, MeterState& m, double coefficientL, double coefficientR,
                       const Sample* in0, const Sample* in1, Stretch& s)
@@ -310,253 +286,388 @@ void meteredPairPass (const SampleLoopSettings& b, MeterState& m, double coeffic
             m.smoothR = b.gainR + (m.smoothR - b.gainR) * coefficientR;
         }
 
-    double* m0 = s.metered[0];
-    double* m1 = s.metered[1];
     const int n = s.length;
-    if (b.mono || b.pair == MeteredPair::leftRight)
+    if (b.mono)
     {
         for (int i = 0; i < n; ++i)
-            m0[i] = in0[i];
-        if (! b.mono)
-            for (int i = 0; i < n; ++i)
-                m1[i] = in1[i];
+            s.metered[i] = DoublePair (static_cast<double> (in0[i]));
+    }
+    else if (b.pair == MeteredPair::leftRight)
+    {
+        for (int i = 0; i < n; ++i)
+            s.metered[i] = { static_cast<double> (in0[i]), static_cast<double> (in1[i]) };
     }
     else
     {
         for (int i = 0; i < n; ++i)
         {
             const double xL = in0[i], xR = in1[i];
-            m0[i] = static_cast<Sample> (xL + xR) * Sample (0.5);
-            m1[i] = b.pair == MeteredPair::midSide ? static_cast<Sample> (xL - xR) * Sample (0.5) : m0[i];
+            const double mid = static_cast<Sample> (xL + xR) * Sample (0.5);
+            const double side = static_cast<Sample> (xL - xR) * Sample (0.5);
+            s.metered[i] = { mid, b.pair == MeteredPair::midSide ? side : mid };
         }
     }
-    for (int k = 0; k < (b.mono ? 1 : 2); ++k)
-        for (int i = 0; i < n; ++i)
-            s.magnitude[k][i] = std::abs (s.metered[k][i]);
 }
 
 //==============================================================================
-// Pass 2: RMS of both channels (a mono bus feeds both with the same signal): weighting,
-// window and the RMS-peak followers in one loop.
-void rmsPass (Processor& p, MeterState& m, Stretch& s)
-{
-    LevelFollower peak0 = m.rmsPeakFollowers[0], peak1 = m.rmsPeakFollowers[1];
-    const double* in0 = s.metered[0];
-    const double* in1 = s.metered[1];
-    double* rms0 = s.rmsValue[0];
-    double* rms1 = s.rmsValue[1];
+// Pass 2: RMS (RMS meter only), needle models, hold needle, and the peak LED and
+// hold-needle followers, in one loop.
 
-    if (p.rmsWindows.ready())
+// The RMS steps of the meter pass for a weighting curve: weighting, RMS window and the
+// RMS-peak follower of both channels (a mono bus feeds both with its one signal). noRms
+// passes the metered pair on.
+constexpr int noRms = -1;
+
+void storeRmsPeak (const InstantRiseRunner<DoublePair>& rmsPeak, MeterState& m) noexcept
+{
+    for (int k = 0; k < 2; ++k)
     {
-        RmsWindows::PairRunner window (p.rmsWindows);
-        WeightingFilter::processPair (p.weightingFilters[0], p.weightingFilters[1], in0, in1, s.length,
-                                      [&] (int i, double y0, double y1) {
-                                          window.process (y0, y1, rms0[i], rms1[i]);
-                                          peak0.process (std::abs (in0[i]));
-                                          peak1.process (std::abs (in1[i]));
-                                      });
+        rmsPeak.storeLane (m.rmsPeakFollowers[k], k);
+        m.rmsPeak[k] = m.rmsPeakFollowers[k].value;
+    }
+}
+
+template <int curve>
+struct RmsStage
+{
+    RmsStage (Processor& p, MeterState& m) noexcept
+        : weighting (p.weightingFilters[0], p.weightingFilters[1]), window (p.rmsWindows),
+          rmsPeak (m.rmsPeakFollowers[0], m.rmsPeakFollowers[1]) {}
+
+    DoublePair process (const Stretch& s, int i) noexcept
+    {
+        rmsPeak.process (lanes::abs (s.metered[i]));
+        return window.process (weighting.process (s.metered[i]));
+    }
+
+    void storeTo (Processor& p, MeterState& m) const noexcept
+    {
+        weighting.storeTo (p.weightingFilters[0], p.weightingFilters[1]);
         window.storeTo (p.rmsWindows);
-    }
-    else
-    {
-        for (int i = 0; i < s.length; ++i)
-        {
-            rms0[i] = p.rmsWindows.processSample (0, p.weightingFilters[0].processSample (in0[i]));
-            rms1[i] = p.rmsWindows.processSample (1, p.weightingFilters[1].processSample (in1[i]));
-            peak0.process (std::abs (in0[i]));
-            peak1.process (std::abs (in1[i]));
-        }
+        storeRmsPeak (rmsPeak, m);
     }
 
-    m.rmsPeakFollowers[0] = peak0;
-    m.rmsPeakFollowers[1] = peak1;
-    m.rmsPeak[0] = peak0.value;
-    m.rmsPeak[1] = peak1.value;
+    WeightingPairRunner<curve> weighting;
+    RmsWindows::PairRunner window;
+    InstantRiseRunner<DoublePair> rmsPeak;
+};
+
+template <>
+struct RmsStage<noRms>
+{
+    RmsStage (Processor&, MeterState&) noexcept {}
+    static DoublePair process (const Stretch& s, int i) noexcept { return s.metered[i]; }
+    static void storeTo (Processor&, MeterState&) noexcept {}
+};
+
+// Windows that cannot run (no history: a sample rate of almost 0) follow the weighted
+// input sample by sample; the meter pass then takes s.rms.
+void idleWindowsRmsPass (Processor& p, MeterState& m, Stretch& s)
+{
+    InstantRiseRunner<DoublePair> rmsPeak (m.rmsPeakFollowers[0], m.rmsPeakFollowers[1]);
+    for (int i = 0; i < s.length; ++i)
+    {
+        s.rms[i] = { p.rmsWindows.processSample (0, p.weightingFilters[0].processSample (s.metered[i].first())),
+                     p.rmsWindows.processSample (1, p.weightingFilters[1].processSample (s.metered[i].second())) };
+        rmsPeak.process (lanes::abs (s.metered[i]));
+    }
+    storeRmsPeak (rmsPeak, m);
 }
 
-//==============================================================================
-// Pass 3: needle models, the hold needle, and the peak LED and hold-needle followers,
-// on local copies of the models and followers (plain scalars the compiler can keep in
-// registers), written back at the end.
-template <NeedleModel::Ballistics kind, bool dual>
-void needlePass (const SampleLoopSettings& b, MeterState& m, Stretch& s)
+// The samples of a stretch at which a hold restarts, in order, ending with the stretch's
+// length: advances the hold's counter and consumes its request.
+struct Restarts
 {
-    const bool mono = b.mono;
-    const double calGain = b.calGain;
-    const int type = m.models[0].meterType, scaleOffset = m.models[0].scaleOffset;
-    const auto position = [type, scaleOffset] (double level) { return NeedleMapping::forType (type, level, scaleOffset); };
+    int at[stretchSize + 1];
+    int count = 0;
 
-    NeedleRunner<kind> model0 (m.models[0]), model1 (m.models[1]);
-    double raw0 = m.holdRaw[0], raw1 = m.holdRaw[1];
-    double highest0 = m.highestLevel[0], highest1 = m.highestLevel[1];
-    bool live0 = m.liveNeedle[0], live1 = m.liveNeedle[1];
-    LevelFollower peak0 = m.peakFollowers[0], peak1 = m.peakFollowers[1];
-    LevelFollower hold0 = m.holdFollowers[0], hold1 = m.holdFollowers[1];
-    const double* in0 = s.meterInput[0];
-    const double* in1 = s.meterInput[1];
-    const double* magnitude0 = s.magnitude[0];
-    const double* magnitude1 = mono ? s.magnitude[0] : s.magnitude[1];
-    double* level0 = s.level[0];
-    double* level1 = s.level[1];
+    Restarts (int& counter, int length, bool infinite, bool& request, int n) noexcept
+    {
+        walkHold (counter, length, infinite, request, n, [this] (int i) { at[count++] = i; }, [] (int, int) {});
+        at[count] = n;
+    }
+};
 
-    // !(level <= highest) takes a NaN level too: it maps to the rest position.
-    const auto step = [&] (int i, bool restart) {
-        live0 = model0.advance (calGain * in0[i]);
-        const double l0 = model0.currentLevel();
-        level0[i] = l0;
-        if (! restart && live0 && ! (l0 <= highest0))
+// How the two lanes of the meter pass are shown: two meters; one meter of a stereo bus
+// (the larger of both lanes); one meter of a mono bus (both lanes run the first model).
+enum class Layout
+{
+    dual,
+    single,
+    mono
+};
+
+template <NeedleModel::Ballistics kind, int curve, Layout layout>
+class MeterPass
+{
+public:
+    MeterPass (Processor& p, const SampleLoopSettings& b, MeterState& m, const DoublePair* meterInput) noexcept
+        : rms (p, m), needles (m.models[0], layout == Layout::mono ? m.models[0] : m.models[1]), calGain (b.calGain),
+          type (m.models[0].meterType), scaleOffset (m.models[0].scaleOffset),
+          peak (m.peakFollowers[0], m.peakFollowers[1]), hold (m.holdFollowers[0], m.holdFollowers[1]),
+          singlePeak (m.peakFollowers[0], m.peakFollowers[0]), singleHold (m.holdFollowers[0], m.holdFollowers[0]),
+          raw (m.holdRaw[0], m.holdRaw[1]), highest (m.highestLevel), input (meterInput)
+    {
+    }
+
+    void run (const SampleLoopSettings& b, MeterState& m, Stretch& s) noexcept
+    {
+        const int n = s.length;
+        const Restarts restarts (m.holdCounter, b.holdSamples, b.holdInfinite, m.holdRequest, n);
+
+        // The first sample after a meter-type change shows the rest position: its level is
+        // not mapped, and the level restarts from 0.
+        const int resting = needles.typeChangeLanes();
+        int i = 0, r = 0;
+        if (resting != 0)
         {
-            highest0 = l0;
-            const double p0 = position (l0);
-            raw0 = std::max (raw0, p0);
-            if (mono) // the second needle shows the first model
-                raw1 = std::max (raw1, p0);
+            const bool restart = restarts.at[0] == 0;
+            step (s, i++, restart, resting);
+            r += restart ? 1 : 0;
         }
-        if (! mono)
+        for (; r <= restarts.count; ++r)
         {
-            live1 = model1.advance (calGain * in1[i]);
-            const double l1 = model1.currentLevel();
-            level1[i] = l1;
-            if (! restart && live1 && ! (l1 <= highest1))
+            // the samples up to the next restart, then the restarting one
+            for (const int next = restarts.at[r]; i < next; ++i)
+                step (s, i, false, 0);
+            if (i < n)
+                step (s, i++, true, 0);
+        }
+        m.restingNeedles = n == 1 ? resting : 0;
+    }
+
+    void storeTo (Processor& p, MeterState& m) const noexcept
+    {
+        rms.storeTo (p, m);
+        needles.storeTo (m.models[0], 0);
+        if (layout != Layout::mono)
+            needles.storeTo (m.models[1], 1);
+        m.holdRaw[0] = raw.first();
+        m.holdRaw[1] = raw.second();
+        m.highestLevel = highest;
+
+        if constexpr (layout == Layout::dual)
+        {
+            for (int k = 0; k < 2; ++k)
             {
-                highest1 = l1;
-                raw1 = std::max (raw1, position (l1));
+                peak.storeLane (m.peakFollowers[k], k);
+                hold.storeLane (m.holdFollowers[k], k);
+                m.peakLed[k] = m.peakFollowers[k].value;
+                m.holdPosition[k] = m.holdFollowers[k].value;
             }
-        }
-        if (restart)
-        {
-            raw0 = raw1 = 0.0;
-            highest0 = highest1 = noLevel;
-        }
-
-        if constexpr (dual)
-        {
-            peak0.process (magnitude0[i]);
-            hold0.process (raw0);
-            peak1.process (magnitude1[i]);
-            hold1.process (raw1);
         }
         else
         {
-            hold0.process (std::max (raw0, raw1));
-            peak0.process (std::max (magnitude0[i], magnitude1[i]));
+            singlePeak.storeLane (m.peakFollowers[0], 0);
+            singleHold.storeLane (m.holdFollowers[0], 0);
+            m.peakLed[0] = m.peakFollowers[0].value;
+            m.holdPosition[0] = m.holdFollowers[0].value;
         }
-    };
-
-    walkHold (
-        m.holdCounter, b.holdSamples, b.holdInfinite, m.holdRequest, s.length,
-        [&] (int i) { step (i, true); },
-        [&] (int from, int to) {
-            for (int i = from; i < to; ++i)
-                step (i, false);
-        });
-
-    if (mono) // one model shows on both needles
-    {
-        live1 = live0;
-        highest1 = highest0;
-        std::copy (level0, level0 + s.length, level1);
     }
 
-    model0.storeTo (m.models[0]);
-    if (! mono)
-        model1.storeTo (m.models[1]);
-    m.holdRaw[0] = raw0;
-    m.holdRaw[1] = raw1;
-    m.highestLevel[0] = highest0;
-    m.highestLevel[1] = highest1;
-    m.liveNeedle[0] = live0;
-    m.liveNeedle[1] = live1;
-    m.peakFollowers[0] = peak0;
-    m.holdFollowers[0] = hold0;
-    m.peakLed[0] = peak0.value;
-    m.holdPosition[0] = hold0.value;
-    if constexpr (dual)
+private:
+    // One sample: RMS, needles, hold needle (restarting it, or taking a new highest level
+    // of the lanes not resting), followers.
+    [[gnu::always_inline]] void step (Stretch& s, int i, bool restart, int resting) noexcept
     {
-        m.peakFollowers[1] = peak1;
-        m.holdFollowers[1] = hold1;
-        m.peakLed[1] = peak1.value;
-        m.holdPosition[1] = hold1.value;
+        DoublePair x = curve == noRms ? input[i] : rms.process (s, i);
+        if constexpr (layout == Layout::mono) // both lanes run the first model, on its input
+            x = DoublePair (x.first());
+        DoublePair level = needles.step (calGain * x);
+        if (resting != 0)
+        {
+            needles.restartLevels (resting);
+            level = needles.currentLevel();
+        }
+        s.level[i] = level;
+
+        if (restart)
+        {
+            raw = DoublePair (0.0);
+            highest = DoublePair (noLevel);
+        }
+        else if (const int above = lanes::above (level, highest) & ~resting; above != 0)
+        {
+            takeHighest (level, above);
+        }
+
+        if constexpr (layout == Layout::dual)
+        {
+            peak.process (lanes::abs (s.metered[i]));
+            hold.process (raw);
+        }
+        else
+        {
+            singleHold.process (std::max (raw.first(), raw.second()));
+            const DoublePair a = lanes::abs (s.metered[i]);
+            singlePeak.process (std::max (a.first(), a.second()));
+        }
     }
+
+    // Rare: a new highest level since the hold needle restarted.
+    void takeHighest (DoublePair level, int above) noexcept
+    {
+        double r[2] = { raw.first(), raw.second() }, h[2] = { highest.first(), highest.second() };
+        for (int k = 0; k < 2; ++k)
+            if ((above & (1 << k)) != 0)
+            {
+                h[k] = lanes::get (level, k);
+                r[k] = std::max (r[k], NeedleMapping::forType (type, h[k], scaleOffset));
+            }
+        raw = { r[0], r[1] };
+        highest = { h[0], h[1] };
+    }
+
+    RmsStage<curve> rms;
+    NeedleRunner<kind, DoublePair> needles;
+    const DoublePair calGain;
+    const int type, scaleOffset;
+    InstantRiseRunner<DoublePair> peak, hold;
+    InstantRiseRunner<double> singlePeak, singleHold;
+    DoublePair raw, highest;
+    const DoublePair* input;
+};
+
+template <NeedleModel::Ballistics kind, int curve, Layout layout>
+void meterPass (Processor& p, const SampleLoopSettings& b, MeterState& m, Stretch& s, const DoublePair* input)
+{
+    MeterPass<kind, curve, layout> pass (p, b, m, input);
+    pass.run (b, m, s);
+    pass.storeTo (p, m);
 }
 
-template <NeedleModel::Ballistics kind>
-void needlePass (const SampleLoopSettings& b, MeterState& m, Stretch& s)
+template <NeedleModel::Ballistics kind, int curve>
+void meterPass (Processor& p, const SampleLoopSettings& b, MeterState& m, Stretch& s, const DoublePair* input)
 {
     if (b.dual)
-        needlePass<kind, true> (b, m, s);
+        meterPass<kind, curve, Layout::dual> (p, b, m, s, input);
+    else if (b.mono)
+        meterPass<kind, curve, Layout::mono> (p, b, m, s, input);
     else
-        needlePass<kind, false> (b, m, s);
+        meterPass<kind, curve, Layout::single> (p, b, m, s, input);
+}
+
+// The meter pass for the block's ballistics and, for the RMS meter, its weighting curve.
+template <NeedleModel::Ballistics kind>
+void meterPass (Processor& p, const SampleLoopSettings& b, MeterState& m, Stretch& s)
+{
+    if constexpr (kind == NeedleModel::direct)
+    {
+        if (b.rms && p.rmsWindows.ready())
+        {
+            switch (p.weightingFilters[0].weightingType)
+            {
+                case WeightingFilter::a: return meterPass<kind, WeightingFilter::a> (p, b, m, s, nullptr);
+                case WeightingFilter::b: return meterPass<kind, WeightingFilter::b> (p, b, m, s, nullptr);
+                case WeightingFilter::c: return meterPass<kind, WeightingFilter::c> (p, b, m, s, nullptr);
+                case WeightingFilter::d: return meterPass<kind, WeightingFilter::d> (p, b, m, s, nullptr);
+                case WeightingFilter::k: return meterPass<kind, WeightingFilter::k> (p, b, m, s, nullptr);
+                default: return meterPass<kind, WeightingFilter::z> (p, b, m, s, nullptr); // Z and unknown curves: the gain alone
+            }
+        }
+        if (b.rms)
+        {
+            idleWindowsRmsPass (p, m, s);
+            return meterPass<kind, noRms> (p, b, m, s, s.rms);
+        }
+    }
+    meterPass<kind, noRms> (p, b, m, s, s.metered);
 }
 
 //==============================================================================
-// Pass 4: peak hold, clip hold and read-outs.
+// Pass 3: peak hold, clip hold and read-outs.
+
+// The largest of start and the pairs x[from..to) (or their magnitudes), per lane. Four
+// running maxima let the maxima overlap; the maximum does not depend on the order.
+template <bool magnitudes>
+DoublePair maxOf (const DoublePair* x, int from, int to, DoublePair start) noexcept
+{
+    const auto value = [x] (int i) { return magnitudes ? lanes::abs (x[i]) : x[i]; };
+    DoublePair m0 = start, m1 = start, m2 = start, m3 = start;
+    int i = from;
+    for (; i + 4 <= to; i += 4)
+    {
+        m0 = lanes::max (m0, value (i));
+        m1 = lanes::max (m1, value (i + 1));
+        m2 = lanes::max (m2, value (i + 2));
+        m3 = lanes::max (m3, value (i + 3));
+    }
+    for (; i < to; ++i)
+        m0 = lanes::max (m0, value (i));
+    return lanes::max (lanes::max (m0, m1), lanes::max (m2, m3));
+}
 
 // Maxima over runs of the stretch's magnitudes and levels. Holds restart seconds apart,
 // so a run is nearly always the whole stretch: its maximum is found once per array.
 class RunMaxima
 {
 public:
-    RunMaxima (const double* a0, const double* a1, const double* l0, const double* l1, int numSamples)
-        : arrays { a0, a1, l0, l1 }, length (numSamples) {}
+    RunMaxima (const Stretch& s) : stretch (s) {}
 
     enum Array
     {
-        magnitude0,
-        magnitude1,
-        level0,
-        level1
+        magnitude, // |metered|
+        level
     };
 
-    /** The larger of start and the largest of array[from..to). */
-    double of (Array array, int from, int to, double start)
+    /** The larger of start and the largest of array[from..to), per lane. */
+    DoublePair of (Array array, int from, int to, DoublePair start)
     {
-        if (from != 0 || to != length)
-            return maxOf (arrays[array], from, to, start);
-        if (! known[array])
-        {
-            whole[array] = maxOf (arrays[array], 0, length, noLevel);
-            known[array] = true;
-        }
-        return std::max (start, whole[array]);
+        const bool whole = from == 0 && to == stretch.length;
+        if (whole && known[array])
+            return lanes::max (start, wholeMaximum[array]);
+        const DoublePair runStart = whole ? DoublePair (noLevel) : start;
+        const DoublePair maximum = array == magnitude ? maxOf<true> (stretch.metered, from, to, runStart)
+                                                      : maxOf<false> (stretch.level, from, to, runStart);
+        if (! whole)
+            return maximum;
+        wholeMaximum[array] = maximum;
+        known[array] = true;
+        return lanes::max (start, maximum);
     }
 
 private:
-    const double* arrays[4];
-    int length;
-    double whole[4] {};
-    bool known[4] {};
+    const Stretch& stretch;
+    DoublePair wholeMaximum[2];
+    bool known[2] {};
 };
 
 void holdPass (const SampleLoopSettings& b, MeterState& m, Stretch& s, bool requestedHold)
 {
-    const double* a0 = s.magnitude[0];
-    const double* a1 = b.mono ? s.magnitude[0] : s.magnitude[1];
-    RunMaxima maxima (a0, a1, s.level[0], s.level[1], s.length);
+    RunMaxima maxima (s);
 
     // Peak hold of both channels, restarted with the hold needle.
     bool holdRequest = requestedHold;
     walkHold (
         m.peakCounter, b.holdSamples, b.holdInfinite, holdRequest, s.length,
-        [&] (int i) { m.peakHold[0] = a0[i]; m.peakHold[1] = a1[i]; },
+        [&] (int i) {
+            const DoublePair a = lanes::abs (s.metered[i]);
+            m.peakHold[0] = a.first();
+            m.peakHold[1] = a.second();
+        },
         [&] (int from, int to) {
-            m.peakHold[0] = maxima.of (RunMaxima::magnitude0, from, to, m.peakHold[0]);
-            m.peakHold[1] = maxima.of (RunMaxima::magnitude1, from, to, m.peakHold[1]);
+            const DoublePair peak = maxima.of (RunMaxima::magnitude, from, to, { m.peakHold[0], m.peakHold[1] });
+            m.peakHold[0] = peak.first();
+            m.peakHold[1] = peak.second();
         });
 
     // Clip hold and read-outs. Both meters restart together and the counters count
     // samples, so both holds last as long as set and a request clears both meters. The
     // single meter measures the larger of both channels.
     const int meters = b.dual ? 2 : 1;
-    const auto peakOf = [&] (int k, int i) { return b.dual ? (k == 0 ? a0[i] : a1[i]) : std::max (a0[i], a1[i]); };
-    const auto maxPeakOf = [&] (int k, int from, int to, double start) {
+    const auto single = [] (DoublePair x) { return std::max (x.first(), x.second()); };
+    const auto peakOf = [&] (int k, int i) { return b.dual ? lanes::get (lanes::abs (s.metered[i]), k) : single (lanes::abs (s.metered[i])); };
+    // The maxima of meter k in lane k, from the starts given; the single meter's in lane 0.
+    const auto maxPeakOf = [&] (int from, int to, double start0, double start1) {
         if (b.dual)
-            return maxima.of (k == 0 ? RunMaxima::magnitude0 : RunMaxima::magnitude1, from, to, start);
-        return maxima.of (RunMaxima::magnitude1, from, to, maxima.of (RunMaxima::magnitude0, from, to, start));
+            return maxima.of (RunMaxima::magnitude, from, to, { start0, start1 });
+        return DoublePair (single (maxima.of (RunMaxima::magnitude, from, to, DoublePair (start0))));
     };
-    const auto maxLevelOf = [&] (int k, int from, int to, double start) {
-        const double own = maxima.of (k == 0 ? RunMaxima::level0 : RunMaxima::level1, from, to, start);
-        return (! b.dual && b.maxOfBothLevels) ? maxima.of (RunMaxima::level1, from, to, own) : own;
+    const auto maxLevelOf = [&] (int from, int to) {
+        if (b.dual)
+            return maxima.of (RunMaxima::level, from, to, { m.readoutLevelMax[0], m.readoutLevelMax[1] });
+        const DoublePair levels = maxima.of (RunMaxima::level, from, to, DoublePair (m.readoutLevelMax[0]));
+        return DoublePair (b.maxOfBothLevels ? single (levels) : levels.first());
     };
 
     walkHold (
@@ -566,8 +677,9 @@ void holdPass (const SampleLoopSettings& b, MeterState& m, Stretch& s, bool requ
                 m.clipHold[k] = peakOf (k, i);
         },
         [&] (int from, int to) {
+            const DoublePair clip = maxPeakOf (from, to, m.clipHold[0], m.clipHold[1]);
             for (int k = 0; k < meters; ++k)
-                m.clipHold[k] = maxPeakOf (k, from, to, m.clipHold[k]);
+                m.clipHold[k] = lanes::get (clip, k);
         });
 
     walkHold (
@@ -583,11 +695,13 @@ void holdPass (const SampleLoopSettings& b, MeterState& m, Stretch& s, bool requ
             }
         },
         [&] (int from, int to) {
+            // kGain * max(a) is max(kGain * a): rounding keeps the order
+            const DoublePair peaks = maxPeakOf (from, to, 0.0, 0.0);
+            const DoublePair levels = maxLevelOf (from, to);
             for (int k = 0; k < meters; ++k)
             {
-                // kGain * max(a) is max(kGain * a): rounding keeps the order
-                m.readoutPeakMax[k] = m.readoutPeak[k] = std::max (m.readoutPeakMax[k], b.kGain * maxPeakOf (k, from, to, 0.0));
-                m.readoutLevelMax[k] = m.readoutLevel[k] = maxLevelOf (k, from, to, m.readoutLevelMax[k]);
+                m.readoutPeakMax[k] = m.readoutPeak[k] = std::max (m.readoutPeakMax[k], b.kGain * lanes::get (peaks, k));
+                m.readoutLevelMax[k] = m.readoutLevel[k] = lanes::get (levels, k);
             }
         });
 }
@@ -603,29 +717,14 @@ void runStretch (Processor& p, const SampleLoopSettings& b, MeterState& m, Sampl
     else
         signalPass<Sample, true> (b, m, coefficientL, coefficientR, out0, out1, s);
 
-    if (b.mono)
-        std::copy (s.metered[0], s.metered[0] + s.length, s.metered[1]);
-
-    if (b.rms)
-    {
-        rmsPass (p, m, s);
-        s.meterInput[0] = s.rmsValue[0];
-        s.meterInput[1] = s.rmsValue[1];
-    }
-    else
-    {
-        s.meterInput[0] = s.metered[0];
-        s.meterInput[1] = s.metered[1];
-    }
-
-    const bool holdRequest = m.holdRequest; // the needle pass consumes it; the peak hold shares it
+    const bool holdRequest = m.holdRequest; // the meter pass consumes it; the peak hold shares it
     switch (m.models[0].ballistics())
     {
-        case NeedleModel::vuOvershootModel: needlePass<NeedleModel::vuOvershootModel> (b, m, s); break;
-        case NeedleModel::vuRiseFall: needlePass<NeedleModel::vuRiseFall> (b, m, s); break;
-        case NeedleModel::vuFilter: needlePass<NeedleModel::vuFilter> (b, m, s); break;
-        case NeedleModel::peakProgramme: needlePass<NeedleModel::peakProgramme> (b, m, s); break;
-        case NeedleModel::direct: needlePass<NeedleModel::direct> (b, m, s); break;
+        case NeedleModel::vuOvershootModel: meterPass<NeedleModel::vuOvershootModel> (p, b, m, s); break;
+        case NeedleModel::vuRiseFall: meterPass<NeedleModel::vuRiseFall> (p, b, m, s); break;
+        case NeedleModel::vuFilter: meterPass<NeedleModel::vuFilter> (p, b, m, s); break;
+        case NeedleModel::peakProgramme: meterPass<NeedleModel::peakProgramme> (p, b, m, s); break;
+        case NeedleModel::direct: meterPass<NeedleModel::direct> (p, b, m, s); break;
     }
     holdPass (b, m, s, holdRequest);
 }
@@ -646,11 +745,8 @@ void runSampleLoop (Processor& p, const SampleLoopSettings& b, Sample* const* ch
     }
 
     // The needles show the block's last sample.
-    const int numModels = b.mono ? 1 : 2;
-    for (int k = 0; k < numModels; ++k)
-        m.needle[k] = m.liveNeedle[k] ? m.models[k].position() : 0.0;
-    if (b.mono)
-        m.needle[1] = m.needle[0];
+    for (int k = 0; k < 2; ++k)
+        m.needle[k] = (m.restingNeedles & (1 << k)) != 0 ? 0.0 : m.models[b.mono ? 0 : k].position();
 
     store (p, m, b);
 }

@@ -35,12 +35,19 @@ double timeConstantCoefficient (double seconds, double sampleRate) noexcept;
 /** The step x + (previous - x) * (x > previous ? rise : fall) of a one-pole follower with
     separate rise and fall coefficients, without a data-dependent branch: when rising,
     previous - x is negative, so the product with the smaller coefficient is the larger one.
-    Gives exactly the products and sum of the conditional form. */
+    Gives exactly the products and sum of the conditional form. For one signal or two
+    (DoublePair) that share the coefficients. */
+template <typename Value>
+inline Value followerStep (Value previous, Value x, Value rise, Value fall, bool riseAtMostFall) noexcept
+{
+    const Value d = previous - x;
+    const Value up = d * rise, down = d * fall;
+    return x + (riseAtMostFall ? lanes::max (up, down) : lanes::min (up, down));
+}
+
 inline double followerStep (double previous, double x, double rise, double fall) noexcept
 {
-    const double d = previous - x;
-    const double up = d * rise, down = d * fall;
-    return x + (rise <= fall ? std::max (up, down) : std::min (up, down));
+    return followerStep (previous, x, rise, fall, rise <= fall);
 }
 
 /** One-pole peak follower with separate rise and fall coefficients (0 = instant). */
@@ -55,6 +62,49 @@ struct LevelFollower
         value = followerStep (value, x, rise, fall);
         return value;
     }
+};
+
+/** LevelFollowers with the same coefficients as plain values, one (Value double) or two
+    side by side (DoublePair), for loops that keep them in registers. Load, run, store back. */
+template <typename Value>
+struct FollowerRunner
+{
+    FollowerRunner (const LevelFollower& first, const LevelFollower& second) noexcept
+        : value (lanes::make<Value> (first.value, second.value)), rise (first.rise), fall (first.fall),
+          riseAtMostFall (first.rise <= first.fall) {}
+
+    Value process (Value x) noexcept
+    {
+        value = followerStep (value, x, rise, fall, riseAtMostFall);
+        return value;
+    }
+
+    void storeLane (LevelFollower& f, int k) const noexcept { f.value = lanes::get (value, k); }
+
+    Value value, rise, fall;
+    bool riseAtMostFall;
+};
+
+/** LevelFollowers with rise 0 (an input above the value is taken at once) and the same
+    fall coefficient, one or two side by side. The step x + (value - x) * fall, or x when x
+    is above the value, is max (x, x + (value - x) * fall): the same sum, without the
+    product with 0 and the choice between the coefficients (a zero's sign aside; and a NaN
+    value gives way to the next input instead of staying). */
+template <typename Value>
+struct InstantRiseRunner
+{
+    InstantRiseRunner (const LevelFollower& first, const LevelFollower& second) noexcept
+        : value (lanes::make<Value> (first.value, second.value)), fall (first.fall) {}
+
+    Value process (Value x) noexcept
+    {
+        value = lanes::max (x, x + (value - x) * fall);
+        return value;
+    }
+
+    void storeLane (LevelFollower& f, int k) const noexcept { f.value = lanes::get (value, k); }
+
+    Value value, fall;
 };
 
 /** The ballistics of one needle: turns the calibrated meter input (1.0 = calibration
@@ -120,55 +170,63 @@ struct NeedleModel
     void reset() noexcept;
 };
 
-/** The state of a NeedleModel for one kind of ballistics as plain scalars, so that a loop
-    over many samples keeps it in registers: load from a model, advance, store back. This
-    is the one implementation of the ballistics; NeedleModel::advance runs it too. */
-template <NeedleModel::Ballistics kind>
+/** The state of a NeedleModel for one kind of ballistics as plain values, so that a loop
+    over many samples keeps it in registers: load, step, store back. Value double runs one
+    model; DoublePair runs two models set up alike (the two meters) side by side, each lane
+    with its own states. This is the one implementation of the ballistics;
+    NeedleModel::advance runs it too. */
+template <NeedleModel::Ballistics kind, typename Value = double>
 class NeedleRunner
 {
 public:
-    explicit NeedleRunner (const NeedleModel& m) noexcept
-        : level (m.level), typeChangePending (m.meterType != m.lastMeterType)
+    /** Coefficients from first; lane k's states from model k. */
+    NeedleRunner (const NeedleModel& first, const NeedleModel& second) noexcept
+        : level (lanes::make<Value> (first.level, second.level)),
+          typeChanges ((first.meterType != first.lastMeterType ? 1 : 0) | (second.meterType != second.lastMeterType ? 2 : 0))
     {
+        const auto pair = [&first, &second] (double NeedleModel::*field) { return lanes::make<Value> (first.*field, second.*field); };
         // Only what this kind uses is copied, so that a single step costs little too.
         if constexpr (usesMain)
         {
-            main = BiquadRunner (m.mainFilter);
-            followerA = m.followerA;
-            riseA = m.riseA;
-            fallA = m.fallA;
+            main = BiquadRunner<Value> (first.mainFilter, first.mainFilter.states[0], second.mainFilter.states[0]);
+            followerA = pair (&NeedleModel::followerA);
+            riseA = Value (first.riseA);
+            fallA = Value (first.fallA);
         }
         if constexpr (kind == NeedleModel::vuOvershootModel)
         {
-            second = BiquadRunner (m.secondFilter);
-            followerB = m.followerB;
-            riseB = m.riseB;
-            fallB = m.fallB;
-            mixA = m.mixA;
-            mixB = m.mixB;
+            secondary = BiquadRunner<Value> (first.secondFilter, first.secondFilter.states[0], second.secondFilter.states[0]);
+            followerB = pair (&NeedleModel::followerB);
+            riseB = Value (first.riseB);
+            fallB = Value (first.fallB);
+            mixA = Value (first.mixA);
+            mixB = Value (first.mixB);
         }
         if constexpr (kind == NeedleModel::peakProgramme)
         {
-            ppm = BiquadRunner (m.ppmFilter);
-            attack = m.attackCoefficient;
-            release = m.releaseCoefficient;
+            ppm = BiquadRunner<Value> (first.ppmFilter, first.ppmFilter.states[0], second.ppmFilter.states[0]);
+            attack = Value (first.attackCoefficient);
+            release = Value (first.releaseCoefficient);
         }
+        riseAtMostFallA = first.riseA <= first.fallA;
+        riseAtMostFallB = first.riseB <= first.fallB;
+        attackAtMostRelease = first.attackCoefficient <= first.releaseCoefficient;
     }
 
-    /** One sample of the calibrated meter input; false on the first sample after a change
-        of meter type (needle position 0, level 0). */
-    bool advance (double x) noexcept
+    /** One sample of the calibrated meter input (its magnitude is taken); returns the new
+        level. Meter-type changes are left to the caller (typeChangeLanes). */
+    Value step (Value x) noexcept
     {
-        const double ax = std::abs (x);
+        const Value ax = lanes::abs (x);
         if constexpr (kind == NeedleModel::vuOvershootModel)
         {
-            followerA = followerStep (followerA, main.process (ax), riseA, fallA);
-            followerB = followerStep (followerB, second.process (ax), riseB, fallB);
+            followerA = followerStep (followerA, main.process (ax), riseA, fallA, riseAtMostFallA);
+            followerB = followerStep (followerB, secondary.process (ax), riseB, fallB, riseAtMostFallB);
             level = mixA * followerA + mixB * followerB;
         }
         else if constexpr (kind == NeedleModel::vuRiseFall)
         {
-            followerA = followerStep (followerA, main.process (ax), riseA, fallA);
+            followerA = followerStep (followerA, main.process (ax), riseA, fallA, riseAtMostFallA);
             level = followerA;
         }
         else if constexpr (kind == NeedleModel::vuFilter)
@@ -177,69 +235,71 @@ public:
         }
         else if constexpr (kind == NeedleModel::peakProgramme)
         {
-            level = followerStep (level, ppm.process (ax), attack, release);
+            level = followerStep (level, ppm.process (ax), attack, release, attackAtMostRelease);
         }
         else
         {
             level = ax;
         }
-
-        if (typeChangePending)
-        {
-            typeChangePending = false;
-            level = 0.0;
-            return false;
-        }
-        return true;
+        return level;
     }
 
-    void storeTo (NeedleModel& m) const noexcept
+    /** Bit k set when model k's meter type changed since its last sample: its next sample
+        shows the rest position 0 and then restarts the level from 0 (restartLevels). */
+    int typeChangeLanes() const noexcept { return typeChanges; }
+
+    void restartLevels (int mask) noexcept { level = lanes::zeroed (level, mask); }
+
+    Value currentLevel() const noexcept { return level; }
+
+    /** Writes lane k's states into m, which has now seen its meter type. */
+    void storeTo (NeedleModel& m, int k) const noexcept
     {
         if constexpr (usesMain)
         {
-            main.storeTo (m.mainFilter);
-            m.followerA = followerA;
+            main.storeLane (m.mainFilter.states[0], k);
+            m.followerA = lanes::get (followerA, k);
         }
         if constexpr (kind == NeedleModel::vuOvershootModel)
         {
-            second.storeTo (m.secondFilter);
-            m.followerB = followerB;
+            secondary.storeLane (m.secondFilter.states[0], k);
+            m.followerB = lanes::get (followerB, k);
         }
         if constexpr (kind == NeedleModel::peakProgramme)
-            ppm.storeTo (m.ppmFilter);
-        m.level = level;
-        if (! typeChangePending)
-            m.lastMeterType = m.meterType;
+            ppm.storeLane (m.ppmFilter.states[0], k);
+        m.level = lanes::get (level, k);
+        m.lastMeterType = m.meterType;
     }
-
-    double currentLevel() const noexcept { return level; }
 
 private:
     static constexpr bool usesMain = kind == NeedleModel::vuOvershootModel || kind == NeedleModel::vuRiseFall
                                      || kind == NeedleModel::vuFilter;
 
-    BiquadRunner main, second, ppm;
-    double followerA = 0, followerB = 0;
-    double riseA = 0, riseB = 0, fallA = 0, fallB = 0, mixA = 0, mixB = 0;
-    double attack = 0, release = 0;
-    double level;
-    bool typeChangePending;
+    BiquadRunner<Value> main, secondary, ppm;
+    Value followerA {}, followerB {};
+    Value riseA {}, riseB {}, fallA {}, fallB {}, mixA {}, mixB {};
+    Value attack {}, release {};
+    Value level;
+    bool riseAtMostFallA = true, riseAtMostFallB = true, attackAtMostRelease = true;
+    int typeChanges;
 };
 
 inline bool NeedleModel::advanceAs (Ballistics kind, double x) noexcept
 {
     const auto run = [this, x] (auto runner) {
-        const bool live = runner.advance (x);
-        runner.storeTo (*this);
+        runner.step (x);
+        const bool live = runner.typeChangeLanes() == 0;
+        runner.restartLevels (runner.typeChangeLanes());
+        runner.storeTo (*this, 0);
         return live;
     };
     switch (kind)
     {
-        case vuOvershootModel: return run (NeedleRunner<vuOvershootModel> (*this));
-        case vuRiseFall: return run (NeedleRunner<vuRiseFall> (*this));
-        case vuFilter: return run (NeedleRunner<vuFilter> (*this));
-        case peakProgramme: return run (NeedleRunner<peakProgramme> (*this));
+        case vuOvershootModel: return run (NeedleRunner<vuOvershootModel> (*this, *this));
+        case vuRiseFall: return run (NeedleRunner<vuRiseFall> (*this, *this));
+        case vuFilter: return run (NeedleRunner<vuFilter> (*this, *this));
+        case peakProgramme: return run (NeedleRunner<peakProgramme> (*this, *this));
         case direct: break;
     }
-    return run (NeedleRunner<direct> (*this));
+    return run (NeedleRunner<direct> (*this, *this));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/dsp/DoublePair.h"
+
 #include <cstdint>
 
 /** First-order filter sharing one smoothing state per channel. The state update is
@@ -68,20 +70,29 @@ struct Biquad
     void processBlock (double* const* channels, int numChannels, int numSamples) noexcept;
 };
 
-/** A biquad's coefficients and one channel state as plain scalars, for loops that keep
-    them in registers; steps exactly as Biquad::processSample. Load, run, store back. */
+/** A biquad's coefficients and the states of one signal (Value double) or of two signals
+    side by side (Value DoublePair) as plain values, for loops that keep them in registers;
+    steps exactly as Biquad::processSample. Load, run, store back. */
+template <typename Value>
 struct BiquadRunner
 {
     BiquadRunner() = default;
-    explicit BiquadRunner (const Biquad& q, int channel = 0) noexcept
+
+    /** The coefficients of q; lane k starts from state k (a double uses only the first). */
+    BiquadRunner (const Biquad& q, const Biquad::State& first, const Biquad::State& second) noexcept
         : b0 (q.b0), b1 (q.b1), b2 (q.b2), a1 (q.a1), a2 (q.a2),
-          x1 (q.states[channel].x1), x2 (q.states[channel].x2), y1 (q.states[channel].y1), y2 (q.states[channel].y2)
+          x1 (lanes::make<Value> (first.x1, second.x1)), x2 (lanes::make<Value> (first.x2, second.x2)),
+          y1 (lanes::make<Value> (first.y1, second.y1)), y2 (lanes::make<Value> (first.y2, second.y2))
     {
     }
 
-    double process (double x) noexcept
+    /** One signal through channel state `channel` of q. */
+    explicit BiquadRunner (const Biquad& q, int channel = 0) noexcept
+        : BiquadRunner (q, q.states[channel], q.states[channel]) {}
+
+    Value process (Value x) noexcept
     {
-        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        const Value y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
         x2 = x1;
         x1 = x;
         y2 = y1;
@@ -89,40 +100,90 @@ struct BiquadRunner
         return y;
     }
 
-    void storeTo (Biquad& q, int channel = 0) const noexcept
+    /** Writes lane k's state into s. */
+    void storeLane (Biquad::State& s, int k) const noexcept
     {
-        auto& st = q.states[channel];
-        st.x0 = st.x1 = x1;
-        st.x2 = x2;
-        st.y0 = st.y1 = y1;
-        st.y2 = y2;
+        s.x0 = s.x1 = lanes::get (x1, k);
+        s.x2 = lanes::get (x2, k);
+        s.y0 = s.y1 = lanes::get (y1, k);
+        s.y2 = lanes::get (y2, k);
     }
 
-    double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    void storeTo (Biquad& q, int channel = 0) const noexcept { storeLane (q.states[channel], 0); }
+
+    Value b0 {}, b1 {}, b2 {}, a1 {}, a2 {}, x1 {}, x2 {}, y1 {}, y2 {};
 };
 
-/** A one-pole section's coefficient and one channel state as plain scalars (see
+/** Two biquads in series (see BiquadRunner): the second's input history is the first's
+    output history, so it is kept once. Load, run, store back. */
+template <typename Value>
+struct BiquadCascadeRunner
+{
+    BiquadCascadeRunner() = default;
+
+    /** The coefficients of p and q; lane k starts from states pk and qk, where qk's inputs
+        are pk's outputs, as they are whenever the two only ever run in series. */
+    BiquadCascadeRunner (const Biquad& p, const Biquad::State& p0, const Biquad::State& p1,
+                         const Biquad& q, const Biquad::State& q0, const Biquad::State& q1) noexcept
+        : first (p, p0, p1), c0 (q.b0), c1 (q.b1), c2 (q.b2), d1 (q.a1), d2 (q.a2),
+          y1 (lanes::make<Value> (q0.y1, q1.y1)), y2 (lanes::make<Value> (q0.y2, q1.y2))
+    {
+    }
+
+    Value process (Value x) noexcept
+    {
+        const Value m1 = first.y1, m2 = first.y2; // the second biquad's previous inputs
+        const Value m = first.process (x);
+        const Value y = c0 * m + c1 * m1 + c2 * m2 - d1 * y1 - d2 * y2;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+
+    /** Writes lane k's states into ps and qs. */
+    void storeLane (Biquad::State& ps, Biquad::State& qs, int k) const noexcept
+    {
+        first.storeLane (ps, k);
+        qs.x0 = qs.x1 = lanes::get (first.y1, k);
+        qs.x2 = lanes::get (first.y2, k);
+        qs.y0 = qs.y1 = lanes::get (y1, k);
+        qs.y2 = lanes::get (y2, k);
+    }
+
+    BiquadRunner<Value> first;
+    Value c0 {}, c1 {}, c2 {}, d1 {}, d2 {}, y1 {}, y2 {};
+};
+
+/** A one-pole section's coefficient and the states of one or two signals (see
     BiquadRunner), for the low-pass and high-pass modes. */
+template <typename Value>
 struct OnePoleRunner
 {
     OnePoleRunner() = default;
-    explicit OnePoleRunner (const OnePoleFilter& f, int channel = 0) noexcept : c (f.coefficient), s (f.state[channel]) {}
 
-    double lowPass (double x) noexcept
+    /** The coefficient of f; lane k starts from state `first` or `second` of their filters. */
+    OnePoleRunner (const OnePoleFilter& f, double first, double second) noexcept
+        : c (f.coefficient), s (lanes::make<Value> (first, second)) {}
+
+    explicit OnePoleRunner (const OnePoleFilter& f, int channel = 0) noexcept
+        : OnePoleRunner (f, f.state[channel], f.state[channel]) {}
+
+    Value lowPass (Value x) noexcept
     {
-        s += (x - s) * c;
+        s = s + (x - s) * c;
         return s;
     }
 
-    double highPass (double x) noexcept
+    Value highPass (Value x) noexcept
     {
-        s += (x - s) * c;
+        s = s + (x - s) * c;
         return x - s;
     }
 
-    void storeTo (OnePoleFilter& f, int channel = 0) const noexcept { f.state[channel] = s; }
+    double lane (int k) const noexcept { return lanes::get (s, k); }
+    void storeTo (OnePoleFilter& f, int channel = 0) const noexcept { f.state[channel] = lane (0); }
 
-    double c = 0, s = 0;
+    Value c {}, s {};
 };
 
 /** Cookbook designs understood by designCookbookBiquad. */

@@ -79,15 +79,15 @@ void WeightingFilter::setup (double sampleRate, int type) noexcept
 void RmsWindows::prepare (double sampleRate)
 {
     const auto length = static_cast<std::size_t> (std::max (0.0, std::floor (4.0 * sampleRate)));
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        auto& h = history[ch];
-        if (h.size() == length && position[ch] == 0)
-            continue;
-        std::rotate (h.begin(), h.begin() + static_cast<std::ptrdiff_t> (position[ch]), h.end());
-        h.resize (length, 0.0);
-        position[ch] = 0;
-    }
+    if (length == historyLength && position[0] == 0 && position[1] == 0)
+        return;
+
+    std::vector<double> resized (2 * length, 0.0);
+    for (std::size_t ch = 0; ch < 2; ++ch)
+        for (std::size_t age = 0; age < std::min (length, historyLength); ++age) // oldest first
+            resized[2 * age + ch] = history[2 * ((position[ch] + age) % historyLength) + ch];
+    history.swap (resized);
+    position[0] = position[1] = 0;
     historyLength = length;
 }
 
@@ -114,11 +114,8 @@ void RmsWindows::setup (double sampleRate, float windowMs, float windowNormalise
 
     if (n != windowLength || analog != lastAnalog)
     {
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            sums[ch] = 0.0;
-            std::fill (history[ch].begin(), history[ch].end(), 0.0);
-        }
+        sums[0] = sums[1] = 0.0;
+        std::fill (history.begin(), history.end(), 0.0);
         windowLength = n;
         reciprocalWindowLength = n > 0 ? 1.0 / static_cast<double> (n) : 0.0;
         lastAnalog = analog;

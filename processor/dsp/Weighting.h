@@ -68,13 +68,6 @@ struct WeightingFilter
         return y * normGain;
     }
 
-    /** processSample of two filters set up alike over two signals, side by side on local
-        copies of their sections (their recursions overlap and stay in registers); calls
-        sink (i, y0, y1) with the weighted samples of each index. */
-    template <typename Sink>
-    static void processPair (WeightingFilter& first, WeightingFilter& second, const double* in0, const double* in1,
-                             int numSamples, Sink sink) noexcept;
-
 private:
     // The sections of a chain, with the mode fixed here so the chain needs no switch.
     static double lowPass (OnePoleFilter& f, double x) noexcept
@@ -95,8 +88,11 @@ private:
     entries and an optional analog-style smoothing of the result. */
 struct RmsWindows
 {
-    std::vector<double> history[2]; // ring buffers of squared weighted samples
-    std::size_t position[2] {};     // ring index of each history's oldest entry
+    // Both histories in one ring of squared weighted samples: entry i of channel k at
+    // [2 i + k], so that the two channels, always fed together, store and load their entries
+    // as one pair. Each channel keeps its own position all the same.
+    std::vector<double> history;
+    std::size_t position[2] {};     // ring index of each channel's oldest entry
     std::size_t historyLength = 0;  // L, the same for both histories
     double sums[2] {};              // sum of each history's newest N entries
     LevelFollower followers[2];     // analog smoothing; coefficients 0 when it is off
@@ -121,9 +117,9 @@ struct RmsWindows
         if (length < 2 || windowLength == 0) // not prepared or not set up: no window to average over
             return followers[channel].process (std::abs (weighted));
 
-        double* h = history[channel].data();
+        double* h = history.data() + channel;
         std::size_t pos = position[channel];
-        h[pos] = squared; // the oldest entry leaves, the newest takes its place
+        h[2 * pos] = squared; // the oldest entry leaves, the newest takes its place
         pos = pos + 1 == length ? 0 : pos + 1;
         position[channel] = pos;
 
@@ -132,7 +128,7 @@ struct RmsWindows
             leaving -= length;
 
         double& sum = sums[channel];
-        sum = sum + squared - h[leaving];
+        sum = sum + squared - h[2 * leaving];
         const double mean = sum * reciprocalWindowLength;
         return followers[channel].process (std::sqrt (std::max (mean, 0.0)));
     }
@@ -147,128 +143,121 @@ struct RmsWindows
     static float analogFallMs (float windowMs, float windowNormalised) noexcept;
 };
 
-/** Both channels of ready RmsWindows as local state for a loop over samples, stepping
+/** Both channels of ready RmsWindows side by side in the lanes of a DoublePair, stepping
     exactly as processSample. The channels are always fed together, so their histories
     share one ring position. Load, run, store back. */
 class RmsWindows::PairRunner
 {
 public:
     explicit PairRunner (RmsWindows& w) noexcept
-        : h0 (w.history[0].data()), h1 (w.history[1].data()), length (w.historyLength),
-          pos (w.position[0]), leaving (w.position[0] + w.historyLength - static_cast<std::size_t> (w.windowLength) - 1),
-          sum0 (w.sums[0]), sum1 (w.sums[1]), follower0 (w.followers[0]), follower1 (w.followers[1]),
-          reciprocal (w.reciprocalWindowLength)
+        : ring (w.history.data()), end (ring + 2 * w.historyLength), newest (ring + 2 * w.position[0]),
+          leaving (newest + 2 * (w.historyLength - static_cast<std::size_t> (w.windowLength))),
+          sum (w.sums[0], w.sums[1]), reciprocal (w.reciprocalWindowLength), followers (w.followers[0], w.followers[1])
     {
-        if (leaving >= length)
-            leaving -= length;
+        // newest: where the coming entry goes; leaving: the entry that then leaves the window
+        if (leaving >= end)
+            leaving -= 2 * w.historyLength;
     }
 
     /** One weighted sample of each channel in, the (smoothed) RMS of each out. */
-    void process (double weighted0, double weighted1, double& rms0, double& rms1) noexcept
+    DoublePair process (DoublePair weighted) noexcept
     {
-        const double squared0 = weighted0 * weighted0;
-        const double squared1 = weighted1 * weighted1;
-        h0[pos] = squared0;
-        h1[pos] = squared1;
-        pos = pos + 1 == length ? 0 : pos + 1;
-        leaving = leaving + 1 == length ? 0 : leaving + 1;
-        sum0 = sum0 + squared0 - h0[leaving];
-        sum1 = sum1 + squared1 - h1[leaving];
-        rms0 = follower0.process (std::sqrt (std::max (sum0 * reciprocal, 0.0)));
-        rms1 = follower1.process (std::sqrt (std::max (sum1 * reciprocal, 0.0)));
+        const DoublePair squared = weighted * weighted;
+        _mm_storeu_pd (newest, squared.v);
+        newest = newest + 2 == end ? ring : newest + 2;
+        sum = sum + squared - DoublePair (_mm_loadu_pd (leaving));
+        leaving = leaving + 2 == end ? ring : leaving + 2;
+        return followers.process (lanes::sqrt (lanes::max (sum * reciprocal, DoublePair (0.0))));
     }
 
     void storeTo (RmsWindows& w) const noexcept
     {
-        w.position[0] = w.position[1] = pos;
-        w.sums[0] = sum0;
-        w.sums[1] = sum1;
-        w.followers[0] = follower0;
-        w.followers[1] = follower1;
+        w.position[0] = w.position[1] = static_cast<std::size_t> (newest - ring) / 2;
+        w.sums[0] = sum.first();
+        w.sums[1] = sum.second();
+        followers.storeLane (w.followers[0], 0);
+        followers.storeLane (w.followers[1], 1);
     }
 
 private:
-    double* h0;
-    double* h1;
-    std::size_t length, pos, leaving;
-    double sum0, sum1;
-    LevelFollower follower0, follower1;
-    double reciprocal;
+    double* ring;
+    double* end;
+    double* newest;
+    double* leaving;
+    DoublePair sum, reciprocal;
+    FollowerRunner<DoublePair> followers;
 };
 
-template <typename Sink>
-void WeightingFilter::processPair (WeightingFilter& first, WeightingFilter& second, const double* in0, const double* in1,
-                                   int numSamples, Sink sink) noexcept
+/** The weighting chains of two filters set up alike (the two metered channels) side by
+    side in the lanes of a DoublePair, for the curve given at compile time (z also stands
+    for an unknown type: no sections, only the output gain); steps exactly as
+    processSample. Load, run, store back. */
+template <int type>
+class WeightingPairRunner
 {
-    const int type = first.weightingType;
-    const double gain = first.normGain;
-    switch (type)
+public:
+    WeightingPairRunner (const WeightingFilter& first, const WeightingFilter& second) noexcept
+        : gain (first.normGain)
     {
-        case a:
-        case b:
-        case c:
-        {
-            // A: high-passes 7, 6, 5, 4; B: 6, 5, 4; C: 5, 4; then low-passes 1 and 0.
-            const int sections[6] = { 7, 6, 5, 4, 1, 0 };
-            OnePoleRunner p[2][6];
-            for (int j = 0; j < 6; ++j)
-            {
-                p[0][j] = OnePoleRunner (first.onePoles[sections[j]]);
-                p[1][j] = OnePoleRunner (second.onePoles[sections[j]]);
-            }
-            const auto chain = [type] (OnePoleRunner* q, double y) {
-                if (type == a)
-                    y = q[0].highPass (y);
-                if (type != c)
-                    y = q[1].highPass (y);
-                y = q[2].highPass (y);
-                y = q[3].highPass (y);
-                y = q[4].lowPass (y);
-                return q[5].lowPass (y);
-            };
-            for (int i = 0; i < numSamples; ++i)
-                sink (i, chain (p[0], in0[i]) * gain, chain (p[1], in1[i]) * gain);
-            for (int j = 0; j < 6; ++j)
-            {
-                p[0][j].storeTo (first.onePoles[sections[j]]);
-                p[1][j].storeTo (second.onePoles[sections[j]]);
-            }
-            break;
-        }
-        case d:
-        {
-            BiquadRunner peaks[2][3] = { { BiquadRunner (first.dPeaks[0]), BiquadRunner (first.dPeaks[1]), BiquadRunner (first.dPeaks[2]) },
-                                         { BiquadRunner (second.dPeaks[0]), BiquadRunner (second.dPeaks[1]), BiquadRunner (second.dPeaks[2]) } };
-            OnePoleRunner p4[2] = { OnePoleRunner (first.onePoles[4]), OnePoleRunner (second.onePoles[4]) };
-            const auto chain = [] (BiquadRunner* q, OnePoleRunner& hp, double y) {
-                return q[2].process (hp.highPass (q[0].process (q[1].process (y))));
-            };
-            for (int i = 0; i < numSamples; ++i)
-                sink (i, chain (peaks[0], p4[0], in0[i]) * gain, chain (peaks[1], p4[1], in1[i]) * gain);
-            for (int j = 0; j < 3; ++j)
-            {
-                peaks[0][j].storeTo (first.dPeaks[j]);
-                peaks[1][j].storeTo (second.dPeaks[j]);
-            }
-            p4[0].storeTo (first.onePoles[4]);
-            p4[1].storeTo (second.onePoles[4]);
-            break;
-        }
-        case k:
-        {
-            BiquadRunner shelf0 (first.kShelf), shelf1 (second.kShelf);
-            BiquadRunner highPass0 (first.kHighPass), highPass1 (second.kHighPass);
-            for (int i = 0; i < numSamples; ++i)
-                sink (i, highPass0.process (shelf0.process (in0[i])) * gain, highPass1.process (shelf1.process (in1[i])) * gain);
-            shelf0.storeTo (first.kShelf);
-            shelf1.storeTo (second.kShelf);
-            highPass0.storeTo (first.kHighPass);
-            highPass1.storeTo (second.kHighPass);
-            break;
-        }
-        default:
-            for (int i = 0; i < numSamples; ++i)
-                sink (i, in0[i] * gain, in1[i] * gain);
-            break;
+        for (int j = 0; j < 8; ++j)
+            onePoles[j] = OnePoleRunner<DoublePair> (first.onePoles[j], first.onePoles[j].state[0], second.onePoles[j].state[0]);
+        dPeaks10 = cascade (first.dPeaks[1], second.dPeaks[1], first.dPeaks[0], second.dPeaks[0]);
+        dPeak2 = BiquadRunner<DoublePair> (first.dPeaks[2], first.dPeaks[2].states[0], second.dPeaks[2].states[0]);
+        kChain = cascade (first.kShelf, second.kShelf, first.kHighPass, second.kHighPass);
     }
-}
+
+    DoublePair process (DoublePair y) noexcept
+    {
+        using W = WeightingFilter;
+        if constexpr (type == W::a)
+            y = onePoles[7].highPass (y);
+        if constexpr (type == W::a || type == W::b)
+            y = onePoles[6].highPass (y);
+        if constexpr (type == W::a || type == W::b || type == W::c)
+        {
+            y = onePoles[5].highPass (y);
+            y = onePoles[4].highPass (y);
+            y = onePoles[1].lowPass (y);
+            y = onePoles[0].lowPass (y);
+        }
+        if constexpr (type == W::d)
+        {
+            y = dPeaks10.process (y); // 900 Hz, then 3150 Hz
+            y = onePoles[4].highPass (y);
+            y = dPeak2.process (y);
+        }
+        if constexpr (type == W::k)
+        {
+            y = kChain.process (y); // shelf, then high-pass
+        }
+        return y * gain;
+    }
+
+    void storeTo (WeightingFilter& first, WeightingFilter& second) const noexcept
+    {
+        for (int j = 0; j < 8; ++j)
+        {
+            first.onePoles[j].state[0] = onePoles[j].lane (0);
+            second.onePoles[j].state[0] = onePoles[j].lane (1);
+        }
+        for (int k = 0; k < 2; ++k)
+        {
+            WeightingFilter& w = k == 0 ? first : second;
+            dPeaks10.storeLane (w.dPeaks[1].states[0], w.dPeaks[0].states[0], k);
+            dPeak2.storeLane (w.dPeaks[2].states[0], k);
+            kChain.storeLane (w.kShelf.states[0], w.kHighPass.states[0], k);
+        }
+    }
+
+private:
+    // Biquads p then q of both filters, the first filter's coefficients.
+    static BiquadCascadeRunner<DoublePair> cascade (const Biquad& p0, const Biquad& p1, const Biquad& q0, const Biquad& q1) noexcept
+    {
+        return { p0, p0.states[0], p1.states[0], q0, q0.states[0], q1.states[0] };
+    }
+
+    OnePoleRunner<DoublePair> onePoles[8];
+    BiquadCascadeRunner<DoublePair> dPeaks10, kChain;
+    BiquadRunner<DoublePair> dPeak2;
+    DoublePair gain;
+};

@@ -178,9 +178,8 @@ TEST (RmsWindows, WindowOrAnalogChangeRestartsFromSilence)
             r.setup (rate, 300.0f, 150.0f / 2850.0f, false);
         EXPECT_EQ (r.sums[0], 0.0);
         EXPECT_EQ (r.sums[1], 0.0);
-        for (const auto& h : r.history)
-            for (double v : h)
-                ASSERT_EQ (v, 0.0);
+        for (double v : r.history)
+            ASSERT_EQ (v, 0.0);
         const double n = double (r.windowLength);
         if (changeAnalog) // the smoothing is not cleared: it falls from its value towards the new window
             EXPECT_NEAR (r.processSample (0, 1.0), std::sqrt (1.0 / n) + (1.0 - std::sqrt (1.0 / n)) * r.followers[0].fall, 1e-12);
@@ -211,11 +210,17 @@ TEST (RmsWindows, PrepareResizesKeepingTheHistoryInOrder)
     r.setup (1.0, 1000.0f, 0.0f, false); // window 1 (clamped below the history length)
     for (double v : { 1.0, 2.0, 3.0, 4.0, 5.0 })
         r.processSample (0, v);
-    // oldest to newest: 4, 9, 16, 25
+    // oldest to newest: 4, 9, 16, 25; the first channel's entries lie at the even indices
+    const auto firstChannel = [&r] {
+        std::vector<double> entries;
+        for (std::size_t i = 0; i < r.historyLength; ++i)
+            entries.push_back (r.history[2 * ((r.position[0] + i) % r.historyLength)]);
+        return entries;
+    };
     r.prepare (1.5); // 6 entries: two zeros appended at the newest end
-    EXPECT_EQ (r.history[0], (std::vector<double> { 4, 9, 16, 25, 0, 0 }));
+    EXPECT_EQ (firstChannel(), (std::vector<double> { 4, 9, 16, 25, 0, 0 }));
     r.prepare (0.75); // 3 entries: the newest dropped
-    EXPECT_EQ (r.history[0], (std::vector<double> { 4, 9, 16 }));
+    EXPECT_EQ (firstChannel(), (std::vector<double> { 4, 9, 16 }));
 }
 
 TEST (RmsWindows, UnpreparedWindowsFollowTheRectifiedInput)
@@ -225,7 +230,24 @@ TEST (RmsWindows, UnpreparedWindowsFollowTheRectifiedInput)
     EXPECT_EQ (r.processSample (0, -0.5), 0.5);
 }
 
-TEST (WeightingFilter, PairLoopGivesTheSamplesOfSingleSteps)
+namespace
+{
+template <int curve>
+void runPair (WeightingFilter (&filters)[2], const std::vector<double>& in0, const std::vector<double>& in1,
+              std::vector<double>& out0, std::vector<double>& out1)
+{
+    WeightingPairRunner<curve> runner (filters[0], filters[1]);
+    for (size_t i = 0; i < in0.size(); ++i)
+    {
+        const DoublePair y = runner.process ({ in0[i], in1[i] });
+        out0[i] = y.first();
+        out1[i] = y.second();
+    }
+    runner.storeTo (filters[0], filters[1]);
+}
+} // namespace
+
+TEST (WeightingFilter, PairRunnerGivesTheSamplesOfSingleSteps)
 {
     std::mt19937 rng (3);
     std::uniform_real_distribution<double> dist (-1.0, 1.0);
@@ -244,10 +266,15 @@ TEST (WeightingFilter, PairLoopGivesTheSamplesOfSingleSteps)
             pair[k].setup (48000.0, type);
         }
         std::vector<double> out0 (300), out1 (300);
-        WeightingFilter::processPair (pair[0], pair[1], in0.data(), in1.data(), 300, [&] (int i, double y0, double y1) {
-            out0[i] = y0;
-            out1[i] = y1;
-        });
+        switch (type) // unknown curves run as Z: no sections, their gain of 1
+        {
+            case WeightingFilter::a: runPair<WeightingFilter::a> (pair, in0, in1, out0, out1); break;
+            case WeightingFilter::b: runPair<WeightingFilter::b> (pair, in0, in1, out0, out1); break;
+            case WeightingFilter::c: runPair<WeightingFilter::c> (pair, in0, in1, out0, out1); break;
+            case WeightingFilter::d: runPair<WeightingFilter::d> (pair, in0, in1, out0, out1); break;
+            case WeightingFilter::k: runPair<WeightingFilter::k> (pair, in0, in1, out0, out1); break;
+            default: runPair<WeightingFilter::z> (pair, in0, in1, out0, out1); break;
+        }
         for (int i = 0; i < 300; ++i)
         {
             ASSERT_EQ (out0[i], single[0].processSample (in0[i])) << "type " << type << " sample " << i;
@@ -255,6 +282,7 @@ TEST (WeightingFilter, PairLoopGivesTheSamplesOfSingleSteps)
         }
         // and the states carry on alike
         EXPECT_EQ (pair[0].processSample (0.5), single[0].processSample (0.5)) << type;
+        EXPECT_EQ (pair[1].processSample (0.5), single[1].processSample (0.5)) << type;
     }
 }
 
@@ -270,10 +298,9 @@ TEST (RmsWindows, PairRunnerGivesTheValuesOfSingleSteps)
         for (int i = 0; i < 200; ++i)
         {
             const double x0 = dist (rng), x1 = dist (rng);
-            double v0, v1;
-            runner.process (x0, x1, v0, v1);
-            ASSERT_EQ (v0, single.processSample (0, x0));
-            ASSERT_EQ (v1, single.processSample (1, x1));
+            const DoublePair v = runner.process ({ x0, x1 });
+            ASSERT_EQ (v.first(), single.processSample (0, x0));
+            ASSERT_EQ (v.second(), single.processSample (1, x1));
         }
         runner.storeTo (pair);
     }
