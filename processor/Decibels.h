@@ -9,3 +9,10 @@ inline float gainToDecibels (float gain) noexcept
 {
     return std::log (std::abs (gain)) * 8.685889f;
 }
+
+/** Converts decibels to a linear gain: e^(dB times 0.115129255), in single
+    precision, as every trim, calibration and curve gain of the audio path. */
+inline float decibelsToGain (float decibels) noexcept
+{
+    return std::exp (decibels * 0.115129255f);
+}

@@ -4,6 +4,7 @@
 // steps (SampleLoop.cpp) for trims, mute, polarity, routing and metering; then the
 // end-of-block mutes.
 
+#include "processor/Decibels.h"
 #include "processor/Processor.h"
 #include "processor/SampleLoop.h"
 
@@ -16,7 +17,6 @@
 namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
-constexpr float decibelsToGainFactor = 0.115129255f; // ln 10 / 20 in single precision
 
 template <typename Sample>
 Sample* const* writePointers (juce::AudioBuffer<Sample>& buffer) noexcept
@@ -111,17 +111,17 @@ void Processor::processAudio (juce::AudioBuffer<Sample>& buffer)
     bool polarityR = boolParam (BoolParam::PolarityR);
 
     const float trimL = floatParam (FloatParam::TrimL);
-    const float gainL = std::exp (trimL * decibelsToGainFactor);
+    const float gainL = decibelsToGain (trimL);
     float trimR = trimL, gainR = gainL;
     if (link)
         *floatParams[FloatParam::TrimR] = trimL; // tells the host, only when it differs
     else
     {
         trimR = floatParam (FloatParam::TrimR);
-        gainR = std::exp (trimR * decibelsToGainFactor);
+        gainR = decibelsToGain (trimR);
     }
-    const float gainM = std::exp (floatParam (FloatParam::TrimMid) * decibelsToGainFactor);
-    const float gainS = std::exp (floatParam (FloatParam::TrimSide) * decibelsToGainFactor);
+    const float gainM = decibelsToGain (floatParam (FloatParam::TrimMid));
+    const float gainS = decibelsToGain (floatParam (FloatParam::TrimSide));
 
     //==============================================================================
     // Meter set-up
@@ -172,7 +172,7 @@ void Processor::processAudio (juce::AudioBuffer<Sample>& buffer)
         }
     }
     kScaleId.store (scaleId, relaxed);
-    const double calGain = std::exp (-calibrationDb * decibelsToGainFactor);
+    const double calGain = decibelsToGain (-calibrationDb);
 
     const int n = buffer.getNumSamples();
     const int numChannels = std::min (buffer.getNumChannels(), monoBus ? 1 : 2);

@@ -1,5 +1,7 @@
 #include "processor/dsp/DynamicEq.h"
 
+#include "processor/Decibels.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,7 +39,7 @@ double gainFor (double envelope, double thresholdDb, double slope, double quietB
 
     double e;
     if constexpr (singlePrecision)
-        e = std::log (static_cast<float> (std::abs (envelope))) * 8.685889f;
+        e = gainToDecibels (static_cast<float> (envelope));
     else
         e = std::log (std::abs (envelope)) * 8.685889638065037;
 
@@ -46,7 +48,7 @@ double gainFor (double envelope, double thresholdDb, double slope, double quietB
 
     const double gainDb = (e - thresholdDb) * slope;
     if constexpr (singlePrecision)
-        return std::exp (static_cast<float> (gainDb) * 0.115129255f);
+        return decibelsToGain (static_cast<float> (gainDb));
     else
         return std::exp (gainDb * 0.1151292546497);
 }

@@ -1,5 +1,6 @@
 #include "processor/dsp/NeedleMapping.h"
 
+#include "processor/Decibels.h"
 #include "processor/dsp/Ballistics.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ double vu (double level) noexcept
 double din (double level) noexcept
 {
     const float db = decibelsSingle (level);
-    double f = std::exp ((db - 4.9f) * 0.2857143f * 0.115129255f);
+    double f = decibelsToGain ((db - 4.9f) * 0.2857143f);
     if (f > 0.7461782)
         f = 0.854 * f + 0.10894202f;
     else if (f < 0.63265765)

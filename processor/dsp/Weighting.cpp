@@ -1,5 +1,7 @@
 #include "processor/dsp/Weighting.h"
 
+#include "processor/Decibels.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -73,7 +75,7 @@ void WeightingFilter::setup (double sampleRate, int type) noexcept
         designCookbookBiquad (kHighPass, cookbookHighPass, 38.0, sampleRate, 2.54, 0.0, true);
         designCookbookBiquad (kShelf, cookbookHighShelf, 1500.0, sampleRate, 0.71, 2.0, true);
     }
-    normGain = std::exp (row.normGainDb * 0.115129255f);
+    normGain = decibelsToGain (row.normGainDb);
 }
 
 void RmsWindows::prepare (double sampleRate)
