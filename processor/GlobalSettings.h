@@ -2,23 +2,27 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+
 /** Choices that apply to every instance of the plug-in in this process,
     persisted in settings.xml in the data folder. One record per process,
     shared through juce::SharedResourcePointer<GlobalSettings>: the first
-    processor creates it, the last one deletes it. Readers read the fields
-    without a lock; each is a single bool, int or float.
+    processor creates it, the last one deletes it. Every field is a relaxed
+    atomic: editors, host threads and the audio thread read them while
+    another instance reloads the file. A reload publishes each field's new
+    value once, never a default in between.
 
     knobMode and needleRefreshRate are stored as read from the file, so a
     hand-edited file can put anything in them. Never index a table with the
     raw fields: use knobModeIndex() and needleRefreshRateIndex(). */
 struct GlobalSettings
 {
-    bool showTooltips = false;
-    bool useOpenGL = false;
-    bool disableParamsIfHiddenOnGUI = false;   // bypass channel tools hidden in the editor
-    int knobMode = 0;                           // 0 vertical, 1 horizontal, 2 both
-    int needleRefreshRate = 0;                  // index into the editor's four refresh rates
-    float knobSensitivity = 0.0f;               // 0.3 to 1.8 once loaded
+    std::atomic<bool> showTooltips { false };
+    std::atomic<bool> useOpenGL { false };
+    std::atomic<bool> disableParamsIfHiddenOnGUI { false };   // bypass channel tools hidden in the editor
+    std::atomic<int> knobMode { 0 };                           // 0 vertical, 1 horizontal, 2 both
+    std::atomic<int> needleRefreshRate { 0 };                  // index into the editor's four refresh rates
+    std::atomic<float> knobSensitivity { 0.0f };               // 0.3 to 1.8 once loaded
 
     static constexpr int numKnobModes = 3;
     static constexpr int numNeedleRefreshRates = 4;

@@ -10,6 +10,11 @@
 
 #include <cmath>
 
+namespace
+{
+constexpr auto relaxed = std::memory_order_relaxed;
+}
+
 juce::String Processor::getDataFolder() const
 {
     return DataFolder::path();
@@ -17,29 +22,45 @@ juce::String Processor::getDataFolder() const
 
 juce::String Processor::getPresetName() const
 {
+    const std::lock_guard<std::mutex> lock (textLock);
     return presetName;
 }
 
 void Processor::setPresetName (const juce::String& newName)
 {
+    const std::lock_guard<std::mutex> lock (textLock);
     presetName = newName;
+}
+
+juce::String Processor::getInstanceLabel() const
+{
+    const std::lock_guard<std::mutex> lock (textLock);
+    return instanceLabel;
+}
+
+void Processor::setInstanceLabel (const juce::String& newLabel)
+{
+    const auto bounded = newLabel.substring (0, maxInstanceLabelLength);
+    const std::lock_guard<std::mutex> lock (textLock);
+    instanceLabel = bounded;
 }
 
 //==============================================================================
 void Processor::writePreset (juce::XmlElement& xml) const
 {
-    xml.setAttribute ("presetname", presetName);
+    const auto name = getPresetName();
+    xml.setAttribute ("presetname", name);
 
-    if (presetName == "DEFAULT")
-        xml.setAttribute ("GUIsize", guiSize);
+    if (name == "DEFAULT")
+        xml.setAttribute ("GUIsize", guiSize.load (relaxed));
 
-    xml.setAttribute ("InstanceLabel", instanceLabel);
-    xml.setAttribute ("Skin", skin);
-    xml.setAttribute ("MeterType", meterType);
-    xml.setAttribute ("InPlaceButtonState", inPlaceButtonState ? 1 : 0);
-    xml.setAttribute ("Weighting", weighting);
-    xml.setAttribute ("DisplayDuo", displayDuo);
-    xml.setAttribute ("DisplaySolo", displaySolo);
+    xml.setAttribute ("InstanceLabel", getInstanceLabel());
+    xml.setAttribute ("Skin", skin.load (relaxed));
+    xml.setAttribute ("MeterType", meterType.load (relaxed));
+    xml.setAttribute ("InPlaceButtonState", inPlaceButtonState.load (relaxed) ? 1 : 0);
+    xml.setAttribute ("Weighting", weighting.load (relaxed));
+    xml.setAttribute ("DisplayDuo", displayDuo.load (relaxed));
+    xml.setAttribute ("DisplaySolo", displaySolo.load (relaxed));
 
     for (auto* p : floatParams)
         xml.setAttribute (p->paramID, (double) p->get());
@@ -51,8 +72,8 @@ void Processor::writePreset (juce::XmlElement& xml) const
         xml.setAttribute (p->paramID, p->get() ? 1 : 0);
 
     for (const auto& setting : settings)
-        xml.setAttribute (setting->name, setting->decimals > 0 ? juce::String (setting->value, setting->decimals)
-                                                               : juce::String (juce::roundToInt (setting->value)));
+        xml.setAttribute (setting->name, setting->decimals > 0 ? juce::String (setting->getRealValue(), setting->decimals)
+                                                               : juce::String (juce::roundToInt (setting->getRealValue())));
 }
 
 void Processor::applyPreset (const juce::XmlElement& xml)
@@ -62,19 +83,20 @@ void Processor::applyPreset (const juce::XmlElement& xml)
     if (! isFamily && ! SafeXml::tagIs (xml, getStateTagName()))
         return;
 
-    presetName = xml.getStringAttribute ("presetname");
+    const auto name = xml.getStringAttribute ("presetname");
+    setPresetName (name);
 
-    if (presetName == "DEFAULT")
-        guiSize = xml.getIntAttribute ("GUIsize", 0);
+    if (name == "DEFAULT")
+        guiSize.store (xml.getIntAttribute ("GUIsize", 0), relaxed);
 
-    const auto readInt = [&xml] (const char* name, int& target)
+    const auto readInt = [&xml] (const char* attribute, std::atomic<int>& target)
     {
-        if (xml.hasAttribute (name))
-            target = xml.getIntAttribute (name);
+        if (xml.hasAttribute (attribute))
+            target.store (xml.getIntAttribute (attribute), relaxed);
     };
 
     if (xml.hasAttribute ("InstanceLabel"))
-        instanceLabel = xml.getStringAttribute ("InstanceLabel");
+        setInstanceLabel (xml.getStringAttribute ("InstanceLabel"));
 
     readInt ("Skin", skin);
     readInt ("DisplayDuo", displayDuo);
@@ -82,12 +104,12 @@ void Processor::applyPreset (const juce::XmlElement& xml)
     readInt ("Weighting", weighting);
 
     if (xml.hasAttribute ("InPlaceButtonState"))
-        inPlaceButtonState = xml.getIntAttribute ("InPlaceButtonState") > 0;
+        inPlaceButtonState.store (xml.getIntAttribute ("InPlaceButtonState") > 0, relaxed);
 
     if (xml.hasAttribute ("MeterType"))
     {
         const auto m = xml.getIntAttribute ("MeterType");
-        meterType = isFamily ? meterTypeFromFamily (m) : m;
+        meterType.store (isFamily ? meterTypeFromFamily (m) : m, relaxed);
     }
 
     for (int i = 0; i < xml.getNumAttributes(); ++i)
@@ -166,9 +188,29 @@ bool Processor::savePresetFile (const juce::File& file)
 
     DataFolder::clearReadOnlyFlag (file);
 
-    // writeTo writes a temporary file and moves it over the target, so a
-    // failed write leaves an existing preset as it was.
-    return xml.writeTo (file);
+    if (file == juce::File())
+        return false;
+
+    // A temporary file moved over the target, so a failed write leaves an
+    // existing preset as it was. The written size is checked because a write
+    // cut short (a full disk, a file size limit) can still report success.
+    const auto text = xml.toString().toStdString();
+    juce::TemporaryFile temporary (file);
+
+    {
+        juce::FileOutputStream out (temporary.getFile());
+
+        if (! out.openedOk() || ! out.write (text.data(), text.size()))
+            return false;
+
+        out.flush();
+
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    return temporary.getFile().getSize() == (juce::int64) text.size()
+           && temporary.overwriteTargetFileWithTemporary();
 }
 
 //==============================================================================

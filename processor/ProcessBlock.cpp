@@ -84,8 +84,8 @@ void Processor::processAudio (juce::AudioBuffer<Sample>& buffer)
 
     //==============================================================================
     // Snapshot
-    const auto on = [this] (Setting::Id id) { return settings[(size_t) id]->value > 0.5f; };
-    const auto setting = [this] (Setting::Id id) { return settings[(size_t) id]->value; };
+    const auto on = [this] (Setting::Id id) { return settings[(size_t) id]->getRealValue() > 0.5f; };
+    const auto setting = [this] (Setting::Id id) { return settings[(size_t) id]->getRealValue(); };
     const auto boolParam = [this] (BoolParam::Index i) { return boolParams[(size_t) i]->get(); };
     const auto choiceParam = [this] (ChoiceParam::Index i) { return choiceParams[(size_t) i]->getIndex(); };
     const auto floatParam = [this] (FloatParam::Index i) { return floatParams[(size_t) i]->get(); };
@@ -186,7 +186,7 @@ void Processor::processAudio (juce::AudioBuffer<Sample>& buffer)
     weightingFilters[1].setup (rate, weightingIndex());
 
     // Sections hidden in the editor may be bypassed.
-    const bool disableHidden = globalSettings->disableParamsIfHiddenOnGUI;
+    const bool disableHidden = globalSettings->disableParamsIfHiddenOnGUI.load (relaxed);
     const bool toolsHidden = ! channelTools || metersOnly;
     if (disableHidden && toolsHidden)
         muteL = muteR = polarityL = polarityR = false;

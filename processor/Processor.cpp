@@ -74,10 +74,10 @@ void Processor::fillSettingRows()
 void Processor::addDisplayAndParameterDefaults()
 {
     stateElement.setAttribute ("presetname", "DEFAULT");
-    stateElement.setAttribute ("GUIsize", guiSize);
+    stateElement.setAttribute ("GUIsize", guiSize.load());
     stateElement.setAttribute ("InstanceLabel", "type in some naughty stuff ...");
     stateElement.setAttribute ("Skin", "0");
-    stateElement.setAttribute ("MeterType", meterType);
+    stateElement.setAttribute ("MeterType", meterType.load());
     stateElement.setAttribute ("InPlaceButtonState", "1");
     stateElement.setAttribute ("Weighting", "0");
 

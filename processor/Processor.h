@@ -3,6 +3,7 @@
 #include "processor/Decibels.h"
 #include "processor/GlobalSettings.h"
 #include "processor/HostParameters.h"
+#include "processor/MeterSnapshot.h"
 #include "processor/SettingParam.h"
 #include "processor/SampleLoop.h"
 #include "processor/SettingTable.h"
@@ -17,6 +18,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 /** The plug-in's audio processor: one per plug-in instance, created by
     createPluginFilter and owned by the format wrapper.
@@ -26,9 +28,12 @@
     the state element, the preset lists, the display choices the editor
     edits, and the audio path.
 
-    Threads: the editor (message thread) and the audio thread share the plain
-    public fields without locks; a torn read of one field is accepted. Host
-    parameters are changed only through their host-notifying setters.
+    Threads: the editor (message thread), host threads and the audio thread
+    share the public display fields and meter results as relaxed atomics: each
+    is read whole, and nothing orders one against another. The two texts
+    (preset name and instance label) sit behind a small lock and are never
+    touched by the audio thread. Host parameters are changed only through
+    their host-notifying setters.
 
     Display integers (skin, guiSize, displaySolo, displayDuo, weighting,
     meterType, lastPresetNumber) are stored as a preset or host state carried
@@ -151,8 +156,20 @@ public:
     /** Parses the file and applies it. */
     void loadPresetFile (const juce::File& file);
 
+    /** The preset name (XML "presetname"); message and host threads only. */
     juce::String getPresetName() const;
     void setPresetName (const juce::String& newName);
+
+    /** The instance label (XML "InstanceLabel"); message and host threads only.
+        A longer label is cut to maxInstanceLabelLength characters, so that
+        every state and preset the plug-in writes stays well inside what its
+        XML readers accept. */
+    juce::String getInstanceLabel() const;
+    void setInstanceLabel (const juce::String& newLabel);
+
+    /** The most characters of an instance label: far more than the editor's
+        label field shows. */
+    static constexpr int maxInstanceLabelLength = 256;
 
     /** Reads settings.xml from the data folder into the shared GlobalSettings. */
     void loadGlobalSettings();
@@ -167,15 +184,23 @@ public:
     static constexpr int numWeightings = 6;
     static constexpr int numMeterTypes = 6;   // 0 VU, 1 PPM DIN, 2 PPM BBC, 3 PPM EBU, 4 PPM Nordic, 5 RMS
 
-    int skinIndex() const noexcept          { return juce::jlimit (0, numSkins - 1, skin); }
-    int guiSizeIndex() const noexcept       { return juce::jlimit (0, numGuiSizes - 1, guiSize); }
-    int displaySoloIndex() const noexcept   { return juce::jlimit (0, numDisplaySoloModes - 1, displaySolo); }
-    int displayDuoIndex() const noexcept    { return juce::jlimit (0, numDisplayDuoModes - 1, displayDuo); }
-    int weightingIndex() const noexcept     { return juce::jlimit (0, numWeightings - 1, weighting); }
-    int meterTypeIndex() const noexcept     { return juce::jlimit (0, numMeterTypes - 1, meterType); }
+    int skinIndex() const noexcept          { return juce::jlimit (0, numSkins - 1, skin.load (std::memory_order_relaxed)); }
+    int guiSizeIndex() const noexcept       { return juce::jlimit (0, numGuiSizes - 1, guiSize.load (std::memory_order_relaxed)); }
+    int displaySoloIndex() const noexcept   { return juce::jlimit (0, numDisplaySoloModes - 1, displaySolo.load (std::memory_order_relaxed)); }
+    int displayDuoIndex() const noexcept    { return juce::jlimit (0, numDisplayDuoModes - 1, displayDuo.load (std::memory_order_relaxed)); }
+    int weightingIndex() const noexcept     { return juce::jlimit (0, numWeightings - 1, weighting.load (std::memory_order_relaxed)); }
+    int meterTypeIndex() const noexcept     { return juce::jlimit (0, numMeterTypes - 1, meterType.load (std::memory_order_relaxed)); }
 
-    /** True when lastPresetNumber names an entry of presetList. */
-    bool hasValidLastPreset() const noexcept { return juce::isPositiveAndBelow (lastPresetNumber, presetList.size()); }
+    /** True when lastPresetNumber names an entry of presetList (message thread). */
+    bool hasValidLastPreset() const noexcept
+    {
+        return juce::isPositiveAndBelow (lastPresetNumber.load (std::memory_order_relaxed), presetList.size());
+    }
+
+    /** Every meter result of the last block in one value, for the editor's tick
+        and for tools; any thread. Defined inline so that a tool compiled from
+        this header can read a processor it does not link. */
+    MeterSnapshot readMeters() const noexcept;
 
     //==============================================================================
     static constexpr int numFactoryPresets = 17;
@@ -187,7 +212,7 @@ public:
     juce::StringArray userPresetNames;                    // same order as userPresetTexts
     juce::StringArray presetList;                         // factory texts, then user texts; index = preset number
     juce::SharedResourcePointer<GlobalSettings> globalSettings;
-    int lastPresetNumber = -1;                            // last preset chosen in the browser; -1 none
+    std::atomic<int> lastPresetNumber { -1 };             // last preset chosen in the browser; -1 none
 
     std::array<juce::AudioParameterFloat*, FloatParam::count> floatParams {};     // owned by the base class
     std::array<float, FloatParam::count> knobResetValues {};                     // real units, per floatParams slot
@@ -195,16 +220,14 @@ public:
     std::array<juce::AudioParameterBool*, BoolParam::count> boolParams {};
     std::array<std::unique_ptr<cParam>, Setting::count> settings;                // index = Setting::Id
 
-    juce::String presetName { "DEFAULT" };                // XML "presetname"
-    juce::String instanceLabel;                           // XML "InstanceLabel"
     juce::XmlElement stateElement { getStateTagName() };  // built-in defaults overlaid by default.xml
-    int skin = 0;                                         // 0..7, XML "Skin"
-    int guiSize = 3;                                      // 0..5, XML "GUIsize"
-    int displaySolo = 0;                                  // 0..2, XML "DisplaySolo"
-    int displayDuo = 0;                                   // 0..1, XML "DisplayDuo"
-    int weighting = 0;                                    // 0..5, XML "Weighting"
-    bool inPlaceButtonState = true;                       // XML "InPlaceButtonState"
-    int meterType = 0;                                    // 0..5, XML "MeterType"
+    std::atomic<int> skin { 0 };                          // 0..7, XML "Skin"
+    std::atomic<int> guiSize { 3 };                       // 0..5, XML "GUIsize"
+    std::atomic<int> displaySolo { 0 };                   // 0..2, XML "DisplaySolo"
+    std::atomic<int> displayDuo { 0 };                    // 0..1, XML "DisplayDuo"
+    std::atomic<int> weighting { 0 };                     // 0..5, XML "Weighting"
+    std::atomic<bool> inPlaceButtonState { true };        // XML "InPlaceButtonState"
+    std::atomic<int> meterType { 0 };                     // 0..5, XML "MeterType"
     std::array<SettingRecord, Setting::count> settingRecords;
 
     //==============================================================================
@@ -272,6 +295,10 @@ public:
 private:
     double preparedSampleRate = 44100.0;          // the rate of the last preparation
 
+    mutable std::mutex textLock;                  // guards the two texts below
+    juce::String presetName { "DEFAULT" };        // XML "presetname"
+    juce::String instanceLabel;                   // XML "InstanceLabel"
+
     /** The host's sample rate, 44100 until the first preparation. */
     double currentSampleRate() const noexcept { return preparedSampleRate; }
 
@@ -287,3 +314,26 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Processor)
 };
+
+inline MeterSnapshot Processor::readMeters() const noexcept
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+    MeterSnapshot s;
+
+    for (int k = 0; k < 2; ++k)
+    {
+        s.needlePosition[k] = needlePosition[k].load (relaxed);
+        s.holdNeedlePosition[k] = holdNeedlePosition[k].load (relaxed);
+        s.peakHold[k] = peakHold[k].load (relaxed);
+        s.peakLedLevel[k] = peakLedLevel[k].load (relaxed);
+        s.rmsPeakLevel[k] = rmsPeakLevel[k].load (relaxed);
+        s.readoutLevel[k] = readoutLevel[k].load (relaxed);
+        s.readoutPeak[k] = readoutPeak[k].load (relaxed);
+        s.clipLed[k] = clipLed[k].load (relaxed);
+    }
+
+    s.kScaleId = kScaleId.load (relaxed);
+    s.isMono = isMono.load (relaxed);
+    s.dynEqGain = dynEqGain.load (relaxed);
+    return s;
+}

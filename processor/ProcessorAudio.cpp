@@ -61,7 +61,7 @@ void Processor::updateBallistics()
 {
     sampleRateF = static_cast<float> (currentSampleRate());
 
-    const auto ms = [this] (Setting::Id id) { return static_cast<double> (juce::roundToInt (settings[(size_t) id]->value)); };
+    const auto ms = [this] (Setting::Id id) { return static_cast<double> (juce::roundToInt (settings[(size_t) id]->getRealValue())); };
     double rise = 300.0, fall = 300.0;
     const int type = meterTypeIndex();
     switch (type)
@@ -74,8 +74,8 @@ void Processor::updateBallistics()
         default: break; // RMS averages before the needle model
     }
 
-    const double overshoot = settings[Setting::Overshoot]->value;
-    const int vuMode = juce::roundToInt (settings[Setting::VUmode]->value);
+    const double overshoot = settings[Setting::Overshoot]->getRealValue();
+    const int vuMode = juce::roundToInt (settings[Setting::VUmode]->getRealValue());
     const double holdFall = timeConstantCoefficient (0.1, sampleRateF);
     const double peakFall = timeConstantCoefficient (1.0, sampleRateF);
 
@@ -100,7 +100,7 @@ void Processor::prepareToPlay (double sampleRate, int)
 
     // The VST3 wrapper may still negotiate the layout after preparing; there the
     // block processing alone switches a mono bus to the single meter.
-    if (wrapperType != wrapperType_VST3 && (isMono || settings[Setting::ForceMono]->value > 0.5f))
+    if (wrapperType != wrapperType_VST3 && (isMono || settings[Setting::ForceMono]->getRealValue() > 0.5f))
         settings[Setting::ShowDualMeters]->setValue (0.0f);
 
     msToCoefficient (leftTrimSmoother.coefficient, sampleRateF, 50.0);

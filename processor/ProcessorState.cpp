@@ -8,6 +8,7 @@
 
 namespace
 {
+    constexpr auto relaxed = std::memory_order_relaxed;
     constexpr juce::uint32 binaryXmlMagic = 0x21324356;   // "VC2!" little-endian
 
     /** JUCE's getXmlFromBinary, with the text decoded from a zero-padded copy
@@ -68,16 +69,16 @@ void Processor::applyStateElement()
             record.value = value;
     }
 
-    const auto readInt = [this] (const char* name, int& target)
+    const auto readInt = [this] (const char* name, std::atomic<int>& target)
     {
         if (stateElement.hasAttribute (name))
-            target = stateElement.getIntAttribute (name);
+            target.store (stateElement.getIntAttribute (name), relaxed);
     };
 
     readInt ("GUIsize", guiSize);
 
     if (stateElement.hasAttribute ("InstanceLabel"))
-        instanceLabel = stateElement.getStringAttribute ("InstanceLabel");
+        setInstanceLabel (stateElement.getStringAttribute ("InstanceLabel"));
 
     readInt ("Skin", skin);
     readInt ("MeterType", meterType);
@@ -85,7 +86,7 @@ void Processor::applyStateElement()
     readInt ("DisplayDuo", displayDuo);
 
     if (stateElement.hasAttribute ("InPlaceButtonState"))
-        inPlaceButtonState = stateElement.getBoolAttribute ("InPlaceButtonState");
+        inPlaceButtonState.store (stateElement.getBoolAttribute ("InPlaceButtonState"), relaxed);
 
     readInt ("Weighting", weighting);
 }
@@ -97,8 +98,8 @@ void Processor::getStateInformation (juce::MemoryBlock& destData)
 
     // The preset holds the other display values already, raw; the state adds
     // these two (GUIsize keeps its early place when the name is "DEFAULT").
-    xml.setAttribute ("lastpresetnumber", lastPresetNumber);
-    xml.setAttribute ("GUIsize", guiSize);
+    xml.setAttribute ("lastpresetnumber", lastPresetNumber.load (relaxed));
+    xml.setAttribute ("GUIsize", guiSize.load (relaxed));
 
     for (auto* p : floatParams)
     {
@@ -130,24 +131,23 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
     if (! isFamily && ! SafeXml::tagIs (*xml, getStateTagName()))
         return;
 
-    instanceLabel = xml->getStringAttribute ("InstanceLabel");
-    lastPresetNumber = xml->getIntAttribute ("lastpresetnumber");
+    setInstanceLabel (xml->getStringAttribute ("InstanceLabel"));
+    lastPresetNumber.store (xml->getIntAttribute ("lastpresetnumber"), relaxed);
 
     if (xml->hasAttribute ("InPlaceButtonState"))
-        inPlaceButtonState = xml->getBoolAttribute ("InPlaceButtonState");
+        inPlaceButtonState.store (xml->getBoolAttribute ("InPlaceButtonState"), relaxed);
 
-    weighting = juce::jmin (xml->getIntAttribute ("Weighting"), numWeightings - 1);
-    guiSize = juce::jmin (xml->getIntAttribute ("GUIsize"), numGuiSizes - 1);
-    displayDuo = juce::jmin (xml->getIntAttribute ("DisplayDuo"), numDisplayDuoModes - 1);
-    displaySolo = juce::jmin (xml->getIntAttribute ("DisplaySolo"), numDisplaySoloModes - 1);
-    skin = xml->getIntAttribute ("Skin");
-    presetName = xml->getStringAttribute ("presetname");
+    weighting.store (juce::jmin (xml->getIntAttribute ("Weighting"), numWeightings - 1), relaxed);
+    guiSize.store (juce::jmin (xml->getIntAttribute ("GUIsize"), numGuiSizes - 1), relaxed);
+    displayDuo.store (juce::jmin (xml->getIntAttribute ("DisplayDuo"), numDisplayDuoModes - 1), relaxed);
+    displaySolo.store (juce::jmin (xml->getIntAttribute ("DisplaySolo"), numDisplaySoloModes - 1), relaxed);
+    skin.store (xml->getIntAttribute ("Skin"), relaxed);
 
-    if (presetName.isEmpty())
-        presetName = "PRESETS";
+    const auto name = xml->getStringAttribute ("presetname");
+    setPresetName (name.isEmpty() ? juce::String ("PRESETS") : name);
 
     const auto m = xml->getIntAttribute ("MeterType");
-    meterType = isFamily ? meterTypeFromFamily (m) : m;
+    meterType.store (isFamily ? meterTypeFromFamily (m) : m, relaxed);
 
     for (int i = 0; i < xml->getNumAttributes(); ++i)
     {

@@ -26,7 +26,7 @@ void cParam::initSwitch (bool on, const juce::String& newName)
 void cParam::initChoice (int index, const juce::String& newName, const juce::StringArray& newChoices)
 {
     kind = choiceKind;
-    value = (float) index;
+    value.store ((float) index, std::memory_order_relaxed);
     name = newName;
     minValue = 0.0f;
     maxValue = (float) (newChoices.size() - 1);
@@ -50,7 +50,7 @@ void cParam::initFloat (float newValue, const juce::String& newName, float newMi
     skew = newSkew;
     numSteps = 0x7fffffff;
     defaultValue = normalise (juce::jlimit (minValue, maxValue, newValue));
-    value = newValue;
+    value.store (newValue, std::memory_order_relaxed);
 }
 
 void cParam::setRealValue (float realValue)
@@ -74,8 +74,8 @@ float cParam::denormalise (float normalised) const noexcept
     return minValue + (maxValue - minValue) * (skew == 1.0f ? n : std::pow (n, skew));
 }
 
-float cParam::getValue() const                 { return normalise (value); }
-void cParam::setValue (float normalised)       { value = denormalise (normalised); }
+float cParam::getValue() const                 { return normalise (getRealValue()); }
+void cParam::setValue (float normalised)       { value.store (denormalise (normalised), std::memory_order_relaxed); }
 float cParam::getDefaultValue() const          { return defaultValue; }
 juce::String cParam::getName (int) const       { return name; }
 juce::String cParam::getLabel() const          { return label; }

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+
 /** One row of the internal-setting table: the description from which a
     setting is made. kind is 0 for a switch, 2 for a continuous setting. */
 struct SettingRecord
@@ -21,8 +23,10 @@ struct SettingRecord
 
 /** An internal setting of the processor: not registered with the host (not
     automatable), but shaped like a host parameter so that widgets bind to it
-    the same way. value is in real units and is read directly by the audio
-    thread and the editor; a switch counts as on when value > 0.5.
+    the same way. The value is in real units, stored as a relaxed atomic:
+    the editor and host threads set it while the audio thread reads it every
+    block. A switch counts as on when the value > 0.5. The other members are
+    set once, while the processor is constructed.
 
     normalise(x) = ((x - minValue) / (maxValue - minValue)) ^ (1 / skew), and
     its inverse, are both clamped to the range, so setValue can never move
@@ -38,7 +42,6 @@ public:
     };
 
     float defaultValue = 0.0f;   // normalised 0..1
-    float value = 0.0f;          // real units
     juce::String name;
     float minValue = 0.0f, maxValue = 1.0f, skew = 1.0f;
     int decimals = 1;
@@ -62,6 +65,9 @@ public:
     /** Sets the value in real units through setValue, so it is clamped. */
     void setRealValue (float realValue);
 
+    /** The value in real units; any thread. */
+    float getRealValue() const noexcept { return value.load (std::memory_order_relaxed); }
+
     float normalise (float realValue) const noexcept;
     float denormalise (float normalised) const noexcept;
 
@@ -76,5 +82,7 @@ public:
     float getValueForText (const juce::String& text) const override;
 
 private:
+    std::atomic<float> value { 0.0f };   // real units
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (cParam)
 };

@@ -134,14 +134,14 @@ struct Reference
             h.assign ((size_t) std::floor (4.0 * sampleRate), 0.0);
     }
 
-    static float setting (const Processor& p, Setting::Id id) { return p.settings[(size_t) id]->value; }
+    static float setting (const Processor& p, Setting::Id id) { return p.settings[(size_t) id]->getRealValue(); }
     static bool on (const Processor& p, Setting::Id id) { return setting (p, id) > 0.5f; }
 
     void updateBallistics (const Processor& p)
     {
         const auto ms = [&p] (Setting::Id id) { return (double) juce::roundToInt (setting (p, id)); };
         double rise = 300, fall = 300;
-        switch (p.meterType)
+        switch (p.meterType.load())
         {
             case 0: rise = ms (Setting::RiseVU); fall = ms (Setting::FallVU); break;
             case 1: rise = ms (Setting::RiseDIN); fall = ms (Setting::FallDIN); break;
@@ -152,7 +152,7 @@ struct Reference
         }
         for (int k = 0; k < 2; ++k)
         {
-            models[k].setup (p.meterType, rise, fall, rateF, setting (p, Setting::Overshoot),
+            models[k].setup (p.meterType.load(), rise, fall, rateF, setting (p, Setting::Overshoot),
                              juce::roundToInt (setting (p, Setting::VUmode)));
             holdFollowers[k].rise = peakFollowers[k].rise = rmsPeakFollowers[k].rise = 0.0;
             holdFollowers[k].fall = timeConstant (0.1, rateF);
@@ -165,7 +165,7 @@ struct Reference
     {
         juce::FloatVectorOperations::disableDenormalisedNumberSupport();
         const bool isMono = p.getTotalNumInputChannels() == 1;
-        if (p.displayDuo != lastDisplayDuo || p.displaySolo != lastDisplaySolo)
+        if (p.displayDuo.load() != lastDisplayDuo || p.displaySolo.load() != lastDisplaySolo)
         {
             holdRequest = true;
             for (int k = 0; k < 2; ++k)
@@ -173,8 +173,8 @@ struct Reference
                 holdNeedlePosition[k] = holdNeedleRaw[k] = needlePosition[k] = 0.0;
                 models[k].reset();
             }
-            lastDisplaySolo = p.displaySolo;
-            lastDisplayDuo = p.displayDuo;
+            lastDisplaySolo = p.displaySolo.load();
+            lastDisplayDuo = p.displayDuo.load();
         }
 
         // Snapshot
@@ -183,7 +183,7 @@ struct Reference
         const bool showPanel = on (p, Setting::ShowPanel), forceMono = on (p, Setting::ForceMono);
         const bool holdInf = on (p, Setting::VUholdTimeInf), clipInf = on (p, Setting::LEDclipHoldInf);
         const bool readoutInf = on (p, Setting::ReadoutHoldTimeInf), analog = on (p, Setting::RMSanalog);
-        const bool rms = p.meterType == 5;
+        const bool rms = p.meterType.load() == 5;
         const float clipThreshold = std::pow (10.0f, 0.05f * setting (p, Setting::LEDclipLevel));
         const int holdSamples = (int) (rateF * setting (p, Setting::VUholdTime));
         const int readoutSamples = (int) (rateF * setting (p, Setting::ReadoutHoldTime));
@@ -221,14 +221,14 @@ struct Reference
             lastAnalog = analog;
         }
 
-        if (p.meterType != lastMeterType)
+        if (p.meterType.load() != lastMeterType)
             holdRequest = readoutRequest = true;
         updateBallistics (p);
 
         // Calibration
         float c = 0.0f, kGain = 1.0f;
         kScaleId = 0;
-        switch (p.meterType)
+        switch (p.meterType.load())
         {
             case 0: c = setting (p, Setting::CalVU); break;
             case 1: c = setting (p, Setting::CalDIN) + 9.1f; break;
@@ -252,7 +252,7 @@ struct Reference
         const int numChannels = isMono ? 1 : 2;
         Sample* const* data = buffer.getArrayOfWritePointers();
         for (auto& w : weighting)
-            w.setup (rate, p.weighting);
+            w.setup (rate, p.weighting.load());
 
         const bool disableHidden = p.globalSettings->disableParamsIfHiddenOnGUI;
         const bool toolsHidden = ! channelTools || metersOnly;
@@ -373,15 +373,15 @@ struct Reference
                 data[1][i] = o1;
                 if (dual)
                 {
-                    m0 = p.displayDuo == 1 ? M : L;
-                    m1 = p.displayDuo == 1 ? S : R;
+                    m0 = p.displayDuo.load() == 1 ? M : L;
+                    m1 = p.displayDuo.load() == 1 ? S : R;
                 }
-                else if (forceMono || p.displaySolo == 0)
+                else if (forceMono || p.displaySolo.load() == 0)
                     m0 = m1 = M;
                 else
                 {
-                    m0 = p.displaySolo == 1 ? L : M;
-                    m1 = p.displaySolo == 1 ? R : S;
+                    m0 = p.displaySolo.load() == 1 ? L : M;
+                    m1 = p.displaySolo.load() == 1 ? R : S;
                 }
             }
 
@@ -454,7 +454,7 @@ struct Reference
             const int meters = dual ? 2 : 1;
             const double peakInput[2] = { dual ? a[0] : aMax, a[1] };
             const double readPeak[2] = { dual ? pk[0] : (isMono ? pk[0] : std::max (pk[0], pk[1])), pk[1] };
-            const double readLevel[2] = { (! dual && p.displaySolo != 0 && ! isMono) ? std::max (level[0], level[1]) : level[0], level[1] };
+            const double readLevel[2] = { (! dual && p.displaySolo.load() != 0 && ! isMono) ? std::max (level[0], level[1]) : level[0], level[1] };
             if (dual)
                 for (int k = 0; k < 2; ++k)
                 {
@@ -497,7 +497,7 @@ struct Reference
             readoutRequest = false;
         }
 
-        lastMeterType = p.meterType;
+        lastMeterType = p.meterType.load();
         if (muteL)
             buffer.applyGain (0, 0, numSamples, Sample (0));
         if (muteR && ! isMono)
@@ -661,8 +661,8 @@ protected:
 
             std::ostringstream where;
             where << "scenario " << scenario << " block " << block << " n " << n << " rate " << rate << " mono " << mono
-                  << " type " << p.meterType << " weighting " << p.weighting << " dual " << p.settings[Setting::ShowDualMeters]->value
-                  << " solo " << p.displaySolo << " duo " << p.displayDuo << " vumode " << p.settings[Setting::VUmode]->value;
+                  << " type " << p.meterType.load() << " weighting " << p.weighting.load() << " dual " << p.settings[Setting::ShowDualMeters]->getRealValue()
+                  << " solo " << p.displaySolo.load() << " duo " << p.displayDuo.load() << " vumode " << p.settings[Setting::VUmode]->getRealValue();
             const auto differs = [] (double a, double b, double tolerance) {
                 return ! (std::abs (a - b) <= tolerance * std::max (1.0, std::max (std::abs (a), std::abs (b))));
             };

@@ -106,18 +106,18 @@ TEST_F (ProcessorTest, MeterFactoryPresetsSelectTheirMeters)
         p.settings[Setting::RmsOffset]->setRealValue (3.0f);
         applyFactory (p, i);
         SCOPED_TRACE (expected[i].name);
-        EXPECT_EQ (p.meterType, meterTypes[i]);
-        EXPECT_EQ (p.settings[Setting::RmsOffset]->value, rmsOffsets[i]);
-        EXPECT_EQ (p.presetName, expected[i].name);
-        EXPECT_EQ (p.guiSize, 3);   // none is named DEFAULT
+        EXPECT_EQ (p.meterType.load(), meterTypes[i]);
+        EXPECT_EQ (p.settings[Setting::RmsOffset]->getRealValue(), rmsOffsets[i]);
+        EXPECT_EQ (p.getPresetName(), expected[i].name);
+        EXPECT_EQ (p.guiSize.load(), 3);   // none is named DEFAULT
         EXPECT_EQ (p.floatParams[FloatParam::DynEqDepth]->get(), 100.0f);
     }
 
     Processor k20;
     applyFactory (k20, 9);
-    EXPECT_EQ (k20.settings[Setting::CalNordic]->value, -16.4f);
-    EXPECT_EQ (k20.settings[Setting::RmsRedThreshold]->value, 4.0f);
-    EXPECT_EQ (k20.settings[Setting::RMSanalog]->value, 0.0f);
+    EXPECT_EQ (k20.settings[Setting::CalNordic]->getRealValue(), -16.4f);
+    EXPECT_EQ (k20.settings[Setting::RmsRedThreshold]->getRealValue(), 4.0f);
+    EXPECT_EQ (k20.settings[Setting::RMSanalog]->getRealValue(), 0.0f);
 }
 
 TEST_F (ProcessorTest, MixingFactoryPresetsChangeOnlyWhatTheyCarry)
@@ -128,15 +128,15 @@ TEST_F (ProcessorTest, MixingFactoryPresetsChangeOnlyWhatTheyCarry)
     p.settings[Setting::RmsOffset]->setRealValue (3.0f);
     applyFactory (p, 14);   // Female De-Ess
 
-    EXPECT_EQ (p.presetName, "Female De-Ess");
-    EXPECT_EQ (p.meterType, 2);
-    EXPECT_EQ (p.settings[Setting::RiseBBC]->value, 42.0f);
-    EXPECT_EQ (p.settings[Setting::RmsOffset]->value, 3.0f);
+    EXPECT_EQ (p.getPresetName(), "Female De-Ess");
+    EXPECT_EQ (p.meterType.load(), 2);
+    EXPECT_EQ (p.settings[Setting::RiseBBC]->getRealValue(), 42.0f);
+    EXPECT_EQ (p.settings[Setting::RmsOffset]->getRealValue(), 3.0f);
     EXPECT_TRUE (p.boolParams[BoolParam::DynEqOn]->get());
     EXPECT_EQ (p.floatParams[FloatParam::DynEqFreq]->get(), 7200.0f);
     EXPECT_EQ (p.floatParams[FloatParam::DynEqDepth]->get(), 40.0f);
     EXPECT_EQ (p.choiceParams[ChoiceParam::FilterHPFtype]->getIndex(), 0);
-    EXPECT_EQ (p.settings[Setting::ShowPanel]->value, 1.0f);
+    EXPECT_EQ (p.settings[Setting::ShowPanel]->getRealValue(), 1.0f);
 
     applyFactory (p, 13);   // Faux Guitar-Cab
     EXPECT_EQ (p.floatParams[FloatParam::TrimL]->get(), 2.0f);
@@ -146,13 +146,13 @@ TEST_F (ProcessorTest, MixingFactoryPresetsChangeOnlyWhatTheyCarry)
     EXPECT_EQ (p.choiceParams[ChoiceParam::DynEqType]->getIndex(), 1);
 
     applyFactory (p, 10);   // Subtle Widening: family tag, MeterType 0
-    EXPECT_EQ (p.meterType, 0);
+    EXPECT_EQ (p.meterType.load(), 0);
     EXPECT_NEAR (p.floatParams[FloatParam::TrimMid]->get(), -0.2f, 1e-5f);
-    EXPECT_EQ (p.displayDuo, 1);
+    EXPECT_EQ (p.displayDuo.load(), 1);
 
     applyFactory (p, 11);   // Basic Tracking
-    EXPECT_EQ (p.settings[Setting::ReadoutHoldTimeInf]->value, 1.0f);
-    EXPECT_EQ (p.settings[Setting::CalNordic]->value, -16.4f);
+    EXPECT_EQ (p.settings[Setting::ReadoutHoldTimeInf]->getRealValue(), 1.0f);
+    EXPECT_EQ (p.settings[Setting::CalNordic]->getRealValue(), -16.4f);
 
     applyFactory (p, 16);   // Mono Maker 80Hz
     EXPECT_TRUE (p.boolParams[BoolParam::MonoMakerOn]->get());

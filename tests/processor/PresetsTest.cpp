@@ -25,7 +25,7 @@ TEST_F (ProcessorTest, WrittenPresetHoldsRealUnitsInWriterOrder)
     p.floatParams[FloatParam::TrimL]->setValueNotifyingHost (p.floatParams[FloatParam::TrimL]->convertTo0to1 (-3.5f));
     p.settings[Setting::RiseVU]->setRealValue (300.4f);
     p.settings[Setting::LEDclipLevel]->setRealValue (-1.234f);
-    p.presetName = "Mine";
+    p.setPresetName ("Mine");
 
     juce::XmlElement xml (Processor::getStateTagName());
     p.writePreset (xml);
@@ -43,7 +43,7 @@ TEST_F (ProcessorTest, WrittenPresetHoldsRealUnitsInWriterOrder)
     EXPECT_EQ (xml.getStringAttribute ("ShowPanel"), "1");
     EXPECT_FALSE (xml.hasAttribute ("lastpresetnumber"));
 
-    p.presetName = "DEFAULT";
+    p.setPresetName ("DEFAULT");
     juce::XmlElement withSize (Processor::getStateTagName());
     p.writePreset (withSize);
     EXPECT_EQ (withSize.getAttributeName (1), "GUIsize");
@@ -70,18 +70,18 @@ TEST_F (ProcessorTest, PresetWrittenAndAppliedAgainReproducesEveryValue)
     for (const auto& s : p.settings)
     {
         const auto expected = (float) written->getDoubleAttribute (s->name);
-        EXPECT_NEAR (s->value, expected, 1e-3f * juce::jmax (1.0f, std::abs (expected))) << s->name;
+        EXPECT_NEAR (s->getRealValue(), expected, 1e-3f * juce::jmax (1.0f, std::abs (expected))) << s->name;
     }
 
     source.settings[Setting::RiseVU]->setRealValue (300.4f);
     juce::XmlElement rounded (Processor::getStateTagName());
     source.writePreset (rounded);
     p.applyPreset (rounded);
-    EXPECT_EQ (p.settings[Setting::RiseVU]->value, 300.0f);
+    EXPECT_EQ (p.settings[Setting::RiseVU]->getRealValue(), 300.0f);
 
     expectSameDisplayValues (p, source);
-    EXPECT_EQ (p.guiSize, 3);             // only presets named DEFAULT carry it
-    EXPECT_EQ (p.lastPresetNumber, -1);   // the browser's business
+    EXPECT_EQ (p.guiSize.load(), 3);             // only presets named DEFAULT carry it
+    EXPECT_EQ (p.lastPresetNumber.load(), -1);   // the browser's business
 }
 
 TEST_F (ProcessorTest, PresetSettingsAreClampedAndHostValuesSnapped)
@@ -89,10 +89,10 @@ TEST_F (ProcessorTest, PresetSettingsAreClampedAndHostValuesSnapped)
     Processor p;
     p.applyPresetText (preset (R"(presetname="x" RiseVU="5000" FallVU="-9" CalVU="nan" RmsWindow="1e999" FilterHPF="2")"
                                R"( TrimL="1.23" Monitor="42" DynEqType="-3" Link="yes" MuteL="0")"));
-    EXPECT_EQ (p.settings[Setting::RiseVU]->value, 1500.0f);
-    EXPECT_EQ (p.settings[Setting::FallVU]->value, 150.0f);
-    EXPECT_EQ (p.settings[Setting::CalVU]->value, 0.0f);        // reads as 0, inside the range
-    EXPECT_EQ (p.settings[Setting::RmsWindow]->value, 3000.0f);
+    EXPECT_EQ (p.settings[Setting::RiseVU]->getRealValue(), 1500.0f);
+    EXPECT_EQ (p.settings[Setting::FallVU]->getRealValue(), 150.0f);
+    EXPECT_EQ (p.settings[Setting::CalVU]->getRealValue(), 0.0f);        // reads as 0, inside the range
+    EXPECT_EQ (p.settings[Setting::RmsWindow]->getRealValue(), 3000.0f);
     EXPECT_EQ (p.floatParams[FloatParam::FilterHPF]->get(), 5.0f);
     EXPECT_NEAR (p.floatParams[FloatParam::TrimL]->get(), 1.2f, 1e-5f);
     EXPECT_EQ (p.choiceParams[ChoiceParam::Monitor]->getIndex(), 8);
@@ -104,33 +104,33 @@ TEST_F (ProcessorTest, PresetsNamedDefaultAloneCarryTheGuiSize)
 {
     Processor p;
     p.applyPresetText (preset (R"(presetname="DEFAULT")"));
-    EXPECT_EQ (p.guiSize, 0);
+    EXPECT_EQ (p.guiSize.load(), 0);
 
     p.applyPresetText (preset (R"(presetname="DEFAULT" GUIsize="4")"));
-    EXPECT_EQ (p.guiSize, 4);
+    EXPECT_EQ (p.guiSize.load(), 4);
 
     p.applyPresetText (preset (R"(presetname="Other" GUIsize="1")"));
-    EXPECT_EQ (p.guiSize, 4);
-    EXPECT_EQ (p.presetName, "Other");
+    EXPECT_EQ (p.guiSize.load(), 4);
+    EXPECT_EQ (p.getPresetName(), "Other");
 
     p.applyPresetText (preset ("Skin=\"3\""));
-    EXPECT_EQ (p.presetName, "");
+    EXPECT_EQ (p.getPresetName(), "");
 }
 
 TEST_F (ProcessorTest, PresetFamilyTagMapsMeterTypesAndRmsPlus3IsLegacyForRmsOffset)
 {
     Processor p;
     p.applyPresetText (preset (R"(MeterType="2")", "BrimvoldeOxlo"));
-    EXPECT_EQ (p.meterType, 5);
+    EXPECT_EQ (p.meterType.load(), 5);
     p.applyPresetText (preset (R"(MeterType="2")"));
-    EXPECT_EQ (p.meterType, 2);
+    EXPECT_EQ (p.meterType.load(), 2);
     p.applyPresetText (preset ("Skin=\"1\""));
-    EXPECT_EQ (p.meterType, 2);   // absent: unchanged
+    EXPECT_EQ (p.meterType.load(), 2);   // absent: unchanged
 
     p.applyPresetText (preset (R"(RMSplus3="0")"));
-    EXPECT_EQ (p.settings[Setting::RmsOffset]->value, 0.0f);
+    EXPECT_EQ (p.settings[Setting::RmsOffset]->getRealValue(), 0.0f);
     p.applyPresetText (preset (R"(RmsOffset="3" RMSplus3="1")"));
-    EXPECT_EQ (p.settings[Setting::RmsOffset]->value, 1.0f);
+    EXPECT_EQ (p.settings[Setting::RmsOffset]->getRealValue(), 1.0f);
 }
 
 TEST_F (ProcessorTest, PresetsThatAreNotOursChangeNothing)
@@ -158,15 +158,13 @@ TEST_F (ProcessorTest, FailedPresetWriteLeavesTheExistingFileAndReportsIt)
     ASSERT_TRUE (p.savePresetFile (file));
     const auto original = file.loadFileAsString();
 
-    p.instanceLabel = juce::String::repeatedString ("x", 100000);
-
     // Limit the size of any file this process writes (root included): the
-    // preset then cannot be written in full.
+    // preset (a few kilobytes) then cannot be written in full.
     rlimit previous {};
     ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &previous), 0);
     const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
     rlimit small = previous;
-    small.rlim_cur = 4096;
+    small.rlim_cur = 1024;
     ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
 
     const auto written = p.savePresetFile (file);
@@ -201,8 +199,8 @@ TEST_F (ProcessorTest, SavedDefaultBecomesTheDefaultsOfNewInstancesAndResetsToIt
     Processor p;
     p.floatParams[FloatParam::FilterHPF]->setValueNotifyingHost (p.floatParams[FloatParam::FilterHPF]->convertTo0to1 (80.0f));
     p.guiSize = 5;
-    p.instanceLabel = "Drums";
-    p.presetName = "DEFAULT";
+    p.setInstanceLabel ("Drums");
+    p.setPresetName ("DEFAULT");
     home.dataFolder().createDirectory();   // the browser creates the folder
     ASSERT_TRUE (p.savePresetFile (home.dataFolder().getChildFile ("default.xml")));
     p.overlayDefaultPreset();
@@ -211,9 +209,9 @@ TEST_F (ProcessorTest, SavedDefaultBecomesTheDefaultsOfNewInstancesAndResetsToIt
 
     Processor fresh;
     EXPECT_EQ (fresh.floatParams[FloatParam::FilterHPF]->get(), 80.0f);
-    EXPECT_EQ (fresh.guiSize, 5);
-    EXPECT_EQ (fresh.instanceLabel, "Drums");
-    EXPECT_EQ (fresh.presetName, "DEFAULT");
+    EXPECT_EQ (fresh.guiSize.load(), 5);
+    EXPECT_EQ (fresh.getInstanceLabel(), "Drums");
+    EXPECT_EQ (fresh.getPresetName(), "DEFAULT");
 
     // "Reset to default": the state element applied as a preset.
     fresh.floatParams[FloatParam::FilterHPF]->setValueNotifyingHost (0.9f);
@@ -223,5 +221,5 @@ TEST_F (ProcessorTest, SavedDefaultBecomesTheDefaultsOfNewInstancesAndResetsToIt
     fresh.applyStateElement();
     fresh.applyPreset (fresh.stateElement);
     EXPECT_EQ (fresh.floatParams[FloatParam::FilterHPF]->get(), 80.0f);
-    EXPECT_EQ (fresh.guiSize, 5);
+    EXPECT_EQ (fresh.guiSize.load(), 5);
 }

@@ -234,7 +234,7 @@ TEST_F (Block, MonoBusWritesOnlyChannelZeroAndUsesTheFirstModelForBothNeedles)
     auto buffer = constant (4800, 0.5f, 0.0f, 1);
     run (buffer);
     EXPECT_TRUE (p->isMono.load());
-    EXPECT_EQ (p->settings[Setting::ShowDualMeters]->value, 0.0f);
+    EXPECT_EQ (p->settings[Setting::ShowDualMeters]->getRealValue(), 0.0f);
     EXPECT_EQ (buffer.getSample (0, 4799), 0.5f);
     EXPECT_GT (needle (0), 0.2);
     EXPECT_EQ (needle (0), needle (1));
@@ -243,7 +243,7 @@ TEST_F (Block, MonoBusWritesOnlyChannelZeroAndUsesTheFirstModelForBothNeedles)
 
     setting (Setting::ShowDualMeters, 1.0f); // forced off again every block
     run (buffer);
-    EXPECT_EQ (p->settings[Setting::ShowDualMeters]->value, 0.0f);
+    EXPECT_EQ (p->settings[Setting::ShowDualMeters]->getRealValue(), 0.0f);
 }
 
 TEST_F (Block, PreparationOutsideVst3SwitchesForcedMonoToTheSingleMeter)
@@ -251,7 +251,7 @@ TEST_F (Block, PreparationOutsideVst3SwitchesForcedMonoToTheSingleMeter)
     setting (Setting::ForceMono, 1.0f);
     setting (Setting::ShowDualMeters, 1.0f);
     p->prepareToPlay (48000.0, 512);
-    EXPECT_EQ (p->settings[Setting::ShowDualMeters]->value, 0.0f);
+    EXPECT_EQ (p->settings[Setting::ShowDualMeters]->getRealValue(), 0.0f);
 }
 
 TEST_F (Block, VuReadsTheCalibrationPositionForAMinus18DbfsSine)
@@ -467,15 +467,15 @@ TEST_F (Block, DynamicEqGainIsZeroUntilItRunsAndKeptWhileOff)
 
 namespace
 {
-struct MeterSnapshot
+struct BlockMeters
 {
     double needle[2], hold[2], holdRaw[2], peakHold[2], peakLed[2], readoutLevel[2], readoutPeak[2];
     bool clip[2];
 };
 
-MeterSnapshot snapshot (const Processor& p)
+BlockMeters snapshot (const Processor& p)
 {
-    MeterSnapshot s {};
+    BlockMeters s {};
     for (int k = 0; k < 2; ++k)
     {
         s.needle[k] = p.needlePosition[k].load();
@@ -519,7 +519,7 @@ void configure (Processor& p, int meterType, bool toolsOn)
 }
 
 template <typename Sample>
-MeterSnapshot runInBlocks (Processor& p, int blockSize, int total, juce::AudioBuffer<Sample>* output = nullptr)
+BlockMeters runInBlocks (Processor& p, int blockSize, int total, juce::AudioBuffer<Sample>* output = nullptr)
 {
     juce::MidiBuffer midi;
     for (int start = 0; start < total; start += blockSize)
@@ -543,7 +543,7 @@ TEST_F (Block, MeterResultsDoNotDependOnTheBlockSize)
     for (int type = MeterType::vu; type <= MeterType::rms; ++type)
         for (const bool tools : { false, true })
         {
-            MeterSnapshot reference {};
+            BlockMeters reference {};
             for (const int blockSize : { 4096, 1, 7, 64 })
             {
                 auto processor = makeProcessor (48000.0, 2);

@@ -19,8 +19,8 @@ inline void editEveryValue (Processor& p)
     for (auto& s : p.settings)
         s->setValue (s->kind == cParam::continuousKind ? 0.37f : 1.0f - s->getValue());
 
-    p.presetName = "My Mix";
-    p.instanceLabel = "Lead vocal <\"&'>";
+    p.setPresetName ("My Mix");
+    p.setInstanceLabel ("Lead vocal <\"&'>");
     p.skin = 6;
     p.guiSize = 1;
     p.displaySolo = 2;
@@ -34,14 +34,14 @@ inline void editEveryValue (Processor& p)
 /** The display values that both host states and presets carry. */
 inline void expectSameDisplayValues (const Processor& actual, const Processor& expected)
 {
-    EXPECT_EQ (actual.presetName, expected.presetName);
-    EXPECT_EQ (actual.instanceLabel, expected.instanceLabel);
-    EXPECT_EQ (actual.skin, expected.skin);
-    EXPECT_EQ (actual.displaySolo, expected.displaySolo);
-    EXPECT_EQ (actual.displayDuo, expected.displayDuo);
-    EXPECT_EQ (actual.weighting, expected.weighting);
-    EXPECT_EQ (actual.inPlaceButtonState, expected.inPlaceButtonState);
-    EXPECT_EQ (actual.meterType, expected.meterType);
+    EXPECT_EQ (actual.getPresetName(), expected.getPresetName());
+    EXPECT_EQ (actual.getInstanceLabel(), expected.getInstanceLabel());
+    EXPECT_EQ (actual.skin.load(), expected.skin.load());
+    EXPECT_EQ (actual.displaySolo.load(), expected.displaySolo.load());
+    EXPECT_EQ (actual.displayDuo.load(), expected.displayDuo.load());
+    EXPECT_EQ (actual.weighting.load(), expected.weighting.load());
+    EXPECT_EQ (actual.inPlaceButtonState.load(), expected.inPlaceButtonState.load());
+    EXPECT_EQ (actual.meterType.load(), expected.meterType.load());
 }
 
 /** Gives each test its own empty home, so every processor it creates sees an

@@ -116,29 +116,29 @@ TEST_F (ProcessorTest, DefaultXmlBecomesTheNewInstancesDefaults)
     EXPECT_EQ (p.knobResetValues[FloatParam::FilterHPF], 80.0f);
     EXPECT_EQ (p.choiceParams[ChoiceParam::Monitor]->getIndex(), 3);
     EXPECT_TRUE (p.boolParams[BoolParam::Link]->get());
-    EXPECT_EQ (p.settings[Setting::RiseVU]->value, 400.0f);
+    EXPECT_EQ (p.settings[Setting::RiseVU]->getRealValue(), 400.0f);
     EXPECT_EQ (p.settingRecords[Setting::RiseVU].value, 400.0f);
 
-    EXPECT_EQ (p.guiSize, 5);
-    EXPECT_EQ (p.meterType, 2);
-    EXPECT_EQ (p.instanceLabel, "Kick");
-    EXPECT_EQ (p.presetName, "DEFAULT");   // the name never comes from the state element
+    EXPECT_EQ (p.guiSize.load(), 5);
+    EXPECT_EQ (p.meterType.load(), 2);
+    EXPECT_EQ (p.getInstanceLabel(), "Kick");
+    EXPECT_EQ (p.getPresetName(), "DEFAULT");   // the name never comes from the state element
     EXPECT_EQ (p.stateElement.getStringAttribute ("presetname"), "Mine");
 }
 
 TEST_F (ProcessorTest, WithoutDefaultXmlTheBuiltInDisplayDefaultsHold)
 {
     Processor p;
-    EXPECT_EQ (p.presetName, "DEFAULT");
-    EXPECT_EQ (p.instanceLabel, "type in some naughty stuff ...");
-    EXPECT_EQ (p.skin, 0);
-    EXPECT_EQ (p.guiSize, 3);
-    EXPECT_EQ (p.meterType, 0);
-    EXPECT_EQ (p.weighting, 0);
-    EXPECT_EQ (p.displaySolo, 0);
-    EXPECT_EQ (p.displayDuo, 0);
-    EXPECT_TRUE (p.inPlaceButtonState);
-    EXPECT_EQ (p.lastPresetNumber, -1);
+    EXPECT_EQ (p.getPresetName(), "DEFAULT");
+    EXPECT_EQ (p.getInstanceLabel(), "type in some naughty stuff ...");
+    EXPECT_EQ (p.skin.load(), 0);
+    EXPECT_EQ (p.guiSize.load(), 3);
+    EXPECT_EQ (p.meterType.load(), 0);
+    EXPECT_EQ (p.weighting.load(), 0);
+    EXPECT_EQ (p.displaySolo.load(), 0);
+    EXPECT_EQ (p.displayDuo.load(), 0);
+    EXPECT_TRUE (p.inPlaceButtonState.load());
+    EXPECT_EQ (p.lastPresetNumber.load(), -1);
 
     const float knobDefaults[] = { 0, 0, 0, 0, 20, 20000, 2400, 0, 80, 0 };
     for (size_t i = 0; i < p.knobResetValues.size(); ++i)

@@ -11,7 +11,7 @@ TEST_F (ProcessorTest, FreshSettingsHoldTheTableDefaults)
         const auto& s = *p.settings[row];
         SCOPED_TRACE (d.name);
         EXPECT_EQ (s.name, d.name);
-        EXPECT_EQ (s.value, d.defaultValue);
+        EXPECT_EQ (s.getRealValue(), d.defaultValue);
         EXPECT_EQ (s.minValue, d.minValue);
         EXPECT_EQ (s.maxValue, d.maxValue);
         EXPECT_EQ (s.label, d.label);
@@ -53,21 +53,21 @@ TEST (SettingParam, SetValueClampsAndKeepsFractionalSwitches)
     s.initFloat (300.0f, "RiseVU", 150.0f, 1500.0f, 0, "ms", 1.0f);
 
     s.setValue (2.0f);
-    EXPECT_EQ (s.value, 1500.0f);
+    EXPECT_EQ (s.getRealValue(), 1500.0f);
     s.setValue (-1.0f);
-    EXPECT_EQ (s.value, 150.0f);
+    EXPECT_EQ (s.getRealValue(), 150.0f);
     s.setValue (std::nanf (""));
-    EXPECT_EQ (s.value, 150.0f);
+    EXPECT_EQ (s.getRealValue(), 150.0f);
     s.setRealValue (1e30f);
-    EXPECT_EQ (s.value, 1500.0f);
+    EXPECT_EQ (s.getRealValue(), 1500.0f);
 
     cParam sw;
     sw.initSwitch (true, "ShowPanel");
-    EXPECT_EQ (sw.value, 1.0f);
+    EXPECT_EQ (sw.getRealValue(), 1.0f);
     EXPECT_EQ (sw.getDefaultValue(), 1.0f);
     EXPECT_EQ (sw.choices, juce::StringArray ({ "Off", "On" }));
     sw.setValue (0.7f);
-    EXPECT_FLOAT_EQ (sw.value, 0.7f);   // no rounding: still counts as on (> 0.5)
+    EXPECT_FLOAT_EQ (sw.getRealValue(), 0.7f);   // no rounding: still counts as on (> 0.5)
 
     cParam skewed;
     skewed.initFloat (100.0f, "x", 0.0f, 400.0f, 0, "", 0.5f);
@@ -84,15 +84,15 @@ TEST_F (ProcessorTest, OutOfRangeOrNonNumericSettingsInDefaultXmlFallBackToTheRo
     Processor p;
     const auto& s = p.settings;
 
-    EXPECT_EQ (s[Setting::RmsWindow]->value, 600.0f);
-    EXPECT_EQ (s[Setting::RiseVU]->value, 400.0f);
+    EXPECT_EQ (s[Setting::RmsWindow]->getRealValue(), 600.0f);
+    EXPECT_EQ (s[Setting::RiseVU]->getRealValue(), 400.0f);
     EXPECT_FLOAT_EQ (s[Setting::RiseVU]->getDefaultValue(), (400.0f - 150.0f) / 1350.0f);
-    EXPECT_EQ (s[Setting::FallVU]->value, 300.0f);      // "abc" reads as 0, below the range
-    EXPECT_EQ (s[Setting::CalVU]->value, 0.0f);         // "nan" reads as 0 too, inside the range
-    EXPECT_EQ (s[Setting::CalDIN]->value, -18.0f);
-    EXPECT_EQ (s[Setting::LEDpeakLevel]->value, -12.5f);
-    EXPECT_EQ (s[Setting::ShowPanel]->value, 0.0f);
-    EXPECT_EQ (s[Setting::HideAll]->value, 1.0f);
+    EXPECT_EQ (s[Setting::FallVU]->getRealValue(), 300.0f);      // "abc" reads as 0, below the range
+    EXPECT_EQ (s[Setting::CalVU]->getRealValue(), 0.0f);         // "nan" reads as 0 too, inside the range
+    EXPECT_EQ (s[Setting::CalDIN]->getRealValue(), -18.0f);
+    EXPECT_EQ (s[Setting::LEDpeakLevel]->getRealValue(), -12.5f);
+    EXPECT_EQ (s[Setting::ShowPanel]->getRealValue(), 0.0f);
+    EXPECT_EQ (s[Setting::HideAll]->getRealValue(), 1.0f);
 }
 
 TEST_F (ProcessorTest, StateElementHoldsEveryDefaultInFillingOrder)

@@ -21,14 +21,14 @@ namespace
             ASSERT_TRUE (b->getNormalisableRange().snapToLegalValue (b->get() ? 1.0f : 0.0f) == (b->get() ? 1.0f : 0.0f)) << b->paramID << " after mutation " << iteration;
 
         for (auto& s : p.settings)
-            ASSERT_TRUE (std::isfinite (s->value) && s->value >= s->minValue && s->value <= s->maxValue)
-                << s->name << " = " << s->value << " after mutation " << iteration;
+            ASSERT_TRUE (std::isfinite (s->getRealValue()) && s->getRealValue() >= s->minValue && s->getRealValue() <= s->maxValue)
+                << s->name << " = " << s->getRealValue() << " after mutation " << iteration;
 
         ASSERT_TRUE (juce::isPositiveAndBelow (p.guiSizeIndex(), Processor::numGuiSizes));
-        ASSERT_LE (p.guiSize, 5);
-        ASSERT_LE (p.weighting, 5);
-        ASSERT_LE (p.displayDuo, 1);
-        ASSERT_LE (p.displaySolo, 2);
+        ASSERT_LE (p.guiSize.load(), 5);
+        ASSERT_LE (p.weighting.load(), 5);
+        ASSERT_LE (p.displayDuo.load(), 1);
+        ASSERT_LE (p.displaySolo.load(), 2);
     }
 
     class Mutator
@@ -131,7 +131,7 @@ TEST_F (ProcessorTest, ThousandsOfMutatedChunksNeverLeaveAValueOutOfRange)
         f->setValueNotifyingHost (0.8f);
     for (auto& s : source.settings)
         s->setValue (0.3f);
-    source.presetName = "Edited";
+    source.setPresetName ("Edited");
     seeds.push_back (stateOf (source));
 
     auto family = *stateXmlOf (source);

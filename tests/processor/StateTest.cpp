@@ -59,11 +59,11 @@ TEST_F (ProcessorTest, StateRoundTripReproducesEveryValueInAFreshInstance)
         EXPECT_EQ (fresh.getParameters()[i]->getValue(), edited.getParameters()[i]->getValue()) << HostParam::table[(size_t) i].id;
 
     for (size_t row = 0; row < fresh.settings.size(); ++row)
-        EXPECT_NEAR (fresh.settings[row]->value, edited.settings[row]->value, 1e-3f) << Setting::table[row].name;
+        EXPECT_NEAR (fresh.settings[row]->getRealValue(), edited.settings[row]->getRealValue(), 1e-3f) << Setting::table[row].name;
 
     expectSameDisplayValues (fresh, edited);
-    EXPECT_EQ (fresh.guiSize, edited.guiSize);
-    EXPECT_EQ (fresh.lastPresetNumber, edited.lastPresetNumber);
+    EXPECT_EQ (fresh.guiSize.load(), edited.guiSize.load());
+    EXPECT_EQ (fresh.lastPresetNumber.load(), edited.lastPresetNumber.load());
 
     // The restored state saves as the same state.
     EXPECT_TRUE (stateXmlOf (fresh)->isEquivalentTo (stateXmlOf (edited).get(), false));
@@ -97,7 +97,7 @@ TEST_F (ProcessorTest, FamilyStatesMapTheirThreeMeterTypes)
     {
         Processor p;
         restore (p, juce::String ("<") + c.tag + " MeterType=\"" + juce::String (c.stored) + "\"/>");
-        EXPECT_EQ (p.meterType, c.expected) << c.tag << " " << c.stored;
+        EXPECT_EQ (p.meterType.load(), c.expected) << c.tag << " " << c.stored;
     }
 }
 
@@ -105,11 +105,11 @@ TEST_F (ProcessorTest, StateCapsDisplayValuesFromAboveAndDefaultsAbsentOnes)
 {
     Processor p;
     restore (p, R"(<BrimvoldeOxlomaster GUIsize="9" Weighting="7" DisplayDuo="3" DisplaySolo="9" Skin="12" MeterType="9"/>)");
-    EXPECT_EQ (p.guiSize, 5);
-    EXPECT_EQ (p.weighting, 5);
-    EXPECT_EQ (p.displayDuo, 1);
-    EXPECT_EQ (p.displaySolo, 2);
-    EXPECT_EQ (p.skin, 12);          // kept as read; users go through skinIndex()
+    EXPECT_EQ (p.guiSize.load(), 5);
+    EXPECT_EQ (p.weighting.load(), 5);
+    EXPECT_EQ (p.displayDuo.load(), 1);
+    EXPECT_EQ (p.displaySolo.load(), 2);
+    EXPECT_EQ (p.skin.load(), 12);          // kept as read; users go through skinIndex()
     EXPECT_EQ (p.skinIndex(), 7);
     EXPECT_EQ (p.meterTypeIndex(), 5);
 
@@ -120,25 +120,25 @@ TEST_F (ProcessorTest, StateCapsDisplayValuesFromAboveAndDefaultsAbsentOnes)
     // An accepted state without display attributes sets them to zero.
     p.inPlaceButtonState = false;
     restore (p, "<BrimvoldeOxlomaster/>");
-    EXPECT_EQ (p.presetName, "PRESETS");
-    EXPECT_EQ (p.instanceLabel, "");
-    EXPECT_EQ (p.lastPresetNumber, 0);
-    EXPECT_EQ (p.guiSize, 0);
-    EXPECT_EQ (p.skin, 0);
-    EXPECT_FALSE (p.inPlaceButtonState);   // only set when present
+    EXPECT_EQ (p.getPresetName(), "PRESETS");
+    EXPECT_EQ (p.getInstanceLabel(), "");
+    EXPECT_EQ (p.lastPresetNumber.load(), 0);
+    EXPECT_EQ (p.guiSize.load(), 0);
+    EXPECT_EQ (p.skin.load(), 0);
+    EXPECT_FALSE (p.inPlaceButtonState.load());   // only set when present
 }
 
 TEST_F (ProcessorTest, LegacyRmsPlus3KeyOverridesRmsOffset)
 {
     Processor p;
     restore (p, R"(<BrimvoldeOxlomaster RmsOffset="0" RMSplus3="1"/>)");
-    EXPECT_EQ (p.settings[Setting::RmsOffset]->value, 1.0f);
+    EXPECT_EQ (p.settings[Setting::RmsOffset]->getRealValue(), 1.0f);
 
     restore (p, R"(<BrimvoldeOxlomaster RmsOffset="1" RMSplus3="0"/>)");
-    EXPECT_EQ (p.settings[Setting::RmsOffset]->value, 0.0f);
+    EXPECT_EQ (p.settings[Setting::RmsOffset]->getRealValue(), 0.0f);
 
     restore (p, R"(<BrimvoldeOxlomaster RmsOffset="0.75"/>)");
-    EXPECT_EQ (p.settings[Setting::RmsOffset]->value, 3.0f);
+    EXPECT_EQ (p.settings[Setting::RmsOffset]->getRealValue(), 3.0f);
 }
 
 TEST_F (ProcessorTest, StateNumbersAreClampedAndUnparsableOnesCountAsZero)
@@ -156,9 +156,9 @@ TEST_F (ProcessorTest, StateNumbersAreClampedAndUnparsableOnesCountAsZero)
     EXPECT_EQ (p.choiceParams[ChoiceParam::DynEqType]->getIndex(), 2);   // 1.5 snaps to 2
     EXPECT_TRUE (p.boolParams[BoolParam::Link]->get());
     EXPECT_FALSE (p.boolParams[BoolParam::MuteL]->get());
-    EXPECT_EQ (p.settings[Setting::RiseVU]->value, 150.0f);
-    EXPECT_EQ (p.settings[Setting::FallVU]->value, 1500.0f);
-    EXPECT_EQ (p.settings[Setting::CalVU]->value, -24.0f);
+    EXPECT_EQ (p.settings[Setting::RiseVU]->getRealValue(), 150.0f);
+    EXPECT_EQ (p.settings[Setting::FallVU]->getRealValue(), 1500.0f);
+    EXPECT_EQ (p.settings[Setting::CalVU]->getRealValue(), -24.0f);
 }
 
 TEST_F (ProcessorTest, ChunksThatAreNotOursChangeNothing)
@@ -244,9 +244,9 @@ TEST_F (ProcessorTest, DamagedButFramedChunksApplyWhatTheyHold)
     EXPECT_TRUE (q.floatParams[FloatParam::TrimL]->get() == -12.0f || stateOf (q) == before);
 
     // Labels in any script survive a round trip.
-    q.instanceLabel = juce::CharPointer_UTF8 ("Gr\xc3\xbc\xc3\x9f" "e \xe2\x9c\x93 \xf0\x9f\x8e\xb8");
+    q.setInstanceLabel (juce::CharPointer_UTF8 ("Gr\xc3\xbc\xc3\x9f" "e \xe2\x9c\x93 \xf0\x9f\x8e\xb8"));
     const auto labelled = stateOf (q);
     Processor r;
     r.setStateInformation (labelled.getData(), (int) labelled.getSize());
-    EXPECT_EQ (r.instanceLabel, q.instanceLabel);
+    EXPECT_EQ (r.getInstanceLabel(), q.getInstanceLabel());
 }

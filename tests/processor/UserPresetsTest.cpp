@@ -26,7 +26,7 @@ TEST_F (ProcessorTest, UserPresetsFollowTheFactoryOnesNamedByTheirFiles)
     EXPECT_EQ (p.userPresetTexts[0], ourPreset);
 
     p.applyPresetText (p.presetList[17]);
-    EXPECT_EQ (p.presetName, "inside");
+    EXPECT_EQ (p.getPresetName(), "inside");
     EXPECT_EQ (p.floatParams[FloatParam::TrimL]->get(), -6.0f);
 }
 
@@ -70,7 +70,7 @@ TEST_F (ProcessorTest, UserPresetListKeepsOnlyOurReadableFiles)
     {
         Processor q;
         q.applyPresetText (text);
-        EXPECT_EQ (q.presetName, "inside");
+        EXPECT_EQ (q.getPresetName(), "inside");
     }
 }
 

@@ -124,14 +124,13 @@ namespace
     void printMeters (const juce::String& label, const MeterProbe::Reading& r)
     {
         const auto pair = [] (double a, double b, int decimals) { return juce::String (a, decimals) + " " + juce::String (b, decimals); };
-        const auto& m0 = r.meters[0];
-        const auto& m1 = r.meters[1];
-        std::cout << label.paddedRight (' ', 12) << " needles " << pair (m0.needle, m1.needle, 4)
-                  << "  hold " << pair (m0.holdNeedle, m1.holdNeedle, 4)
-                  << "  level " << decibels (m0.readoutLevel) << " " << decibels (m1.readoutLevel) << " dB"
-                  << "  peak " << decibels (m0.readoutPeak) << " " << decibels (m1.readoutPeak) << " dB"
-                  << "  clip " << (m0.clip ? "on" : "off") << " " << (m1.clip ? "on" : "off")
-                  << (r.kScaleId != 0 ? "  K-" + juce::String (r.kScaleId + 2) : juce::String()) << "\n";
+        const auto& m = r.meters;
+        std::cout << label.paddedRight (' ', 12) << " needles " << pair (m.needlePosition[0], m.needlePosition[1], 4)
+                  << "  hold " << pair (m.holdNeedlePosition[0], m.holdNeedlePosition[1], 4)
+                  << "  level " << decibels (m.readoutLevel[0]) << " " << decibels (m.readoutLevel[1]) << " dB"
+                  << "  peak " << decibels (m.readoutPeak[0]) << " " << decibels (m.readoutPeak[1]) << " dB"
+                  << "  clip " << (m.clipLed[0] ? "on" : "off") << " " << (m.clipLed[1] ? "on" : "off")
+                  << (m.kScaleId != 0 ? "  K-" + juce::String (m.kScaleId + 2) : juce::String()) << "\n";
     }
 }
 

@@ -205,24 +205,5 @@ std::unique_ptr<MeterProbe> MeterProbe::find (HostedPlugin& hosted, juce::String
 
 MeterProbe::Reading MeterProbe::read() const
 {
-    Reading r;
-    const auto& p = *processor;
-
-    for (int k = 0; k < 2; ++k)
-    {
-        auto& m = r.meters[k];
-        m.needle = p.needlePosition[k].load (relaxed);
-        m.holdNeedle = p.holdNeedlePosition[k].load (relaxed);
-        m.readoutLevel = p.readoutLevel[k].load (relaxed);
-        m.readoutPeak = p.readoutPeak[k].load (relaxed);
-        m.peakHold = p.peakHold[k].load (relaxed);
-        m.peakLed = p.peakLedLevel[k].load (relaxed);
-        m.clip = p.clipLed[k].load (relaxed);
-    }
-
-    r.meterType = p.meterType;
-    r.kScaleId = p.kScaleId.load (relaxed);
-    r.isMono = p.isMono.load (relaxed);
-    r.dynEqGain = p.dynEqGain.load (relaxed);
-    return r;
+    return { processor->readMeters(), processor->meterType.load (relaxed) };
 }

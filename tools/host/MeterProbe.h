@@ -2,6 +2,8 @@
 
 #include "HostedPlugin.h"
 
+#include "processor/MeterSnapshot.h"
+
 #include <memory>
 
 class Processor;
@@ -16,26 +18,15 @@ class Processor;
     against the process's readable memory before it is read. The fields are then read
     through the processor's own class declaration, which this host compiles from the same
     sources as the plug-in. A module without a symbol table, or from other sources, gives no
-    probe, and the reason. */
+    probe, and the reason. The results come through the processor's inline readMeters(),
+    so the probe reads them as the editor does. */
 class MeterProbe
 {
 public:
-    /** The results of one meter (0 left or first, 1 right or second). */
-    struct Meter
-    {
-        double needle = 0, holdNeedle = 0;        // needle positions 0..1
-        double readoutLevel = 0, readoutPeak = 0; // linear; the level is calibrated
-        double peakHold = 0, peakLed = 0;         // linear, uncalibrated
-        bool clip = false;
-    };
-
     struct Reading
     {
-        Meter meters[2];
+        MeterSnapshot meters;   // the processor's own snapshot of its last block
         int meterType = 0;
-        int kScaleId = 0;
-        bool isMono = false;
-        double dynEqGain = 0;
     };
 
     /** A probe into the plug-in's processor; nullptr with the reason in error. */
