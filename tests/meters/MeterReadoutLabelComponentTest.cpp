@@ -1,0 +1,131 @@
+#include "RepaintProbe.h"
+
+#include "gui/meters/MeterReadoutLabelComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+enum MeterType
+{
+    vu,
+    din,
+    bbc,
+    ebu,
+    nordic,
+    rms
+};
+
+const juce::Colour normal (0xff000000), over (0xffff0000);
+
+struct ReadoutFixture : ::testing::Test
+{
+    ReadoutFixture()
+    {
+        readout.setSize (106, 52);
+        readout.setTextColours (normal, over);
+    }
+
+    void tick (double value)
+    {
+        readout.setValue (value);
+        readout.timerCallback();
+    }
+
+    juce::String text() const { return readout.getLabel().getText(); }
+    juce::Colour colour() const { return readout.getLabel().findColour (juce::Label::textColourId); }
+
+    std::atomic<int> meterType { vu };
+    MeterReadoutLabelComponent readout { meterType, false };
+};
+}
+
+TEST (MeterReadoutLabelComponent, TextAndColourPerMeterType)
+{
+    struct Case
+    {
+        double value;
+        int type;
+        bool plainDb;
+        double threshold;
+        const char* text;
+        bool over;
+    };
+    const Case cases[] = {
+        { 1.0, vu, false, 0.0, "3.9", true },               // 0 dB + 3.9225
+        { 0.5, vu, false, 0.0, "-2.1", false },
+        { 0.0, vu, false, 0.0, "-inf", false },
+        { -1.0, nordic, false, 0.0, "-inf", false },
+        { 1.0, bbc, false, 0.0, "3.66", false },            // marks: over only above 4
+        { std::pow (10.0, -0.9), bbc, false, 0.0, "0.80", false },
+        { 0.0001, bbc, false, 0.0, "0.00", false },
+        { 0.0, bbc, false, 0.0, "0.00", false },            // marks never read "-inf"
+        { 2.0, bbc, false, 0.0, "5.16", true },
+        { 1.0, bbc, true, 0.0, "0.0", false },              // the peak read-out stays in dB
+        { 1.1, bbc, true, 0.0, "0.8", true },
+        { 1.0, rms, false, -3.0, "0.0", true },             // RMS: no offset, limit = red threshold
+        { 0.5, rms, false, -3.0, "-6.0", false },
+        { 0.0, rms, false, -3.0, "-inf", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto reading = MeterReadoutLabelComponent::format (c.value, c.type, c.plainDb, c.threshold);
+        EXPECT_EQ (reading.text, c.text) << "value " << c.value << " type " << c.type << " plain " << c.plainDb;
+        EXPECT_EQ (reading.over, c.over) << "value " << c.value << " type " << c.type << " plain " << c.plainDb;
+    }
+}
+
+TEST_F (ReadoutFixture, TimerShowsTheValueInTheOverColourAboveTheLimit)
+{
+    EXPECT_EQ (text(), "-inf");
+    tick (1.0);
+    EXPECT_EQ (text(), "3.9");
+    EXPECT_EQ (colour(), over);
+    tick (0.5);
+    EXPECT_EQ (text(), "-2.1");
+    EXPECT_EQ (colour(), normal);
+
+    readout.setTextColours (juce::Colours::white, juce::Colours::orange);
+    EXPECT_EQ (colour(), juce::Colours::white) << "new colours apply at once";
+}
+
+TEST_F (ReadoutFixture, AMeterTypeChangeReformatsAnUnchangedValue)
+{
+    tick (1.0);
+    EXPECT_EQ (text(), "3.9");
+
+    meterType = bbc;
+    tick (1.0);
+    EXPECT_EQ (text(), "3.66");
+    EXPECT_EQ (colour(), normal);
+
+    meterType = rms;
+    readout.setColourThreshold (-3.0);
+    tick (1.0);
+    EXPECT_EQ (text(), "0.0");
+    EXPECT_EQ (colour(), over);
+
+    readout.setColourThreshold (3.0);
+    tick (1.0);
+    EXPECT_EQ (colour(), normal) << "a threshold change recolours";
+}
+
+TEST_F (ReadoutFixture, RepaintsOnlyWhenTheTextOrColourChanges)
+{
+    tick (0.5);
+    RepaintProbe probe (readout);
+
+    tick (0.5);
+    tick (std::nan (""));   // shown as silence
+    tick (0.0);
+    const auto afterSilence = probe.repaints;
+    EXPECT_GT (afterSilence, 0);
+
+    tick (0.0);
+    tick (-1.0);            // also silence: "-inf" again
+    tick (1e-12);           // below -120 dB: still "-inf"
+    EXPECT_EQ (probe.repaints, afterSilence);
+}
