@@ -44,8 +44,11 @@ void CalibrationBarSliderComponent::resized()
 void CalibrationBarSliderComponent::timerCallback()
 {
     if (auto* setting = settingOf (meterTypeSource.load (std::memory_order_relaxed)))
-        if (slider.getValue() != (double) setting->value)
-            slider.setValue (setting->value, juce::dontSendNotification);
+    {
+        const auto calibration = (double) setting->getRealValue();
+        if (slider.getValue() != calibration)
+            slider.setValue (calibration, juce::dontSendNotification);
+    }
 }
 
 void CalibrationBarSliderComponent::sliderValueChanged (juce::Slider* changed)

@@ -58,10 +58,10 @@ void ClipPeakLED::resized()
 
 void ClipPeakLED::timerCallback()
 {
-    const auto peakDb = peakThreshold.value;
+    const auto peakDb = peakThreshold.getRealValue();
     const auto linearThreshold = peakDb > floorDb ? std::pow (10.0f, peakDb * 0.05f) : 0.0f;
 
     layers[peakLayer]->setVisible (ledLevel > linearThreshold);
-    layers[glowLayer]->setAlpha (glowOpacity (ledLevel, peakDb, clipThreshold.value));
+    layers[glowLayer]->setAlpha (glowOpacity (ledLevel, peakDb, clipThreshold.getRealValue()));
     layers[clipLayer]->setVisible (clipFlag);
 }

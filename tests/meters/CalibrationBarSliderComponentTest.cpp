@@ -44,7 +44,7 @@ struct CalibrationFixture : ::testing::Test
     {
         std::vector<float> v;
         for (auto& s : settings)
-            v.push_back (s.value);
+            v.push_back (s.getRealValue());
         return v;
     }
 
@@ -92,7 +92,7 @@ TEST_F (CalibrationFixture, AUserEditWritesOnlyTheCurrentTypesCalibration)
     bar.getSlider().setValue (-6.5, juce::sendNotificationSync);
     auto expected = values();
     expected[bbc] = -6.5f;
-    EXPECT_NEAR (settings[bbc].value, -6.5f, 1e-4f);
+    EXPECT_NEAR (settings[bbc].getRealValue(), -6.5f, 1e-4f);
     EXPECT_EQ (values(), expected);
 
     meterType = rms;
