@@ -110,7 +110,7 @@ namespace Binding
     BoundValue<bool> toSwitch (cParam& setting, bool plainSet)
     {
         auto* s = &setting;
-        return { [s] { return s->denormalise (s->getValue()) > 0.5f; },
+        return { [s] { return s->getRealValue() > 0.5f; },
                  [s, plainSet] (bool on)
                  {
                      const auto normalised = on ? 1.0f : 0.0f;
@@ -124,7 +124,7 @@ namespace Binding
     BoundValue<float> toSetting (cParam& setting, bool plainSet)
     {
         auto* s = &setting;
-        return { [s] { return s->denormalise (s->getValue()); },
+        return { [s] { return s->getRealValue(); },
                  [s, plainSet] (float value)
                  {
                      const auto normalised = s->normalise (value);
