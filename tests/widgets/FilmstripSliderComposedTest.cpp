@@ -222,3 +222,49 @@ TEST (FilmstripSliderComposed, WheelStepsCoarseOrByOneIntervalWithShift)
     knobtest::wheel (knob, 0.5f);
     EXPECT_NEAR (knob.getValue(), 3.0, 1e-9);
 }
+
+namespace
+{
+    /** The angle (radians, 0 up, clockwise) and distance from the centre of
+        the alpha-weighted middle of everything painted. */
+    std::pair<double, double> paintedDirection (juce::Component& c)
+    {
+        const auto picture = paintOf (c);
+        double sx = 0, sy = 0, sum = 0;
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+            {
+                const double a = picture.getPixelAt (x, y).getFloatAlpha();
+                sx += a * (x + 0.5);
+                sy += a * (y + 0.5);
+                sum += a;
+            }
+        const double dx = sx / sum - c.getWidth() * 0.5, dy = sy / sum - c.getHeight() * 0.5;
+        return { std::atan2 (dx, -dy), std::hypot (dx, dy) };
+    }
+}
+
+TEST (FilmstripSliderComposed, VectorPointerLinesUpWithTheValue)
+{
+    FilmstripSliderComposed knob ("knob");
+    knob.setSize (120, 120);
+    knob.setNormalisableRange (skewedRange);
+
+    // Only the pointer is painted: the ring and face are transparent.
+    juce::LookAndFeel_V4 pointerOnly;
+    pointerOnly.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colours::transparentBlack);
+    pointerOnly.setColour (juce::Slider::rotarySliderFillColourId, juce::Colours::transparentBlack);
+    pointerOnly.setColour (juce::Slider::trackColourId, juce::Colours::red);
+    knob.setLookAndFeel (&pointerOnly);
+
+    for (int pointerKind : { 0, 1 })
+        for (double p : { 0.0, 0.25, 0.5, 1.0 })
+        {
+            knob.setLook (FilmstripSliderComposed::ring, pointerKind, false);
+            knob.setValue (skewedRange.convertFrom0to1 (p), juce::dontSendNotification);
+            const auto [angle, distance] = paintedDirection (knob);
+            EXPECT_NEAR (angle, p * 4.28 - 2.14, 0.03) << "pointer " << pointerKind << " at " << p;
+            EXPECT_GT (distance, 15.0);
+        }
+    knob.setLookAndFeel (nullptr);
+}
