@@ -1,0 +1,125 @@
+#include "gui/widgets/SuperKnobComposed_Param.h"
+
+#include "gui/widgets/KnobSkins.h"
+#include "gui/widgets/Resources.h"
+
+#include <cmath>
+
+namespace
+{
+    /** The cap picture, decoded once (the image cache keys it by its data). */
+    juce::Image capPicture()
+    {
+        const auto file = knobCapPicture();
+        return file.data != nullptr ? juce::ImageCache::getFromMemory (file.data, file.size) : juce::Image();
+    }
+}
+
+SuperKnobComposed_Param::SuperKnobComposed_Param (juce::AudioParameterFloat& p, const float& resetValue)
+    : parameter (p)
+{
+    setBufferedToImage (true);
+
+    // Children in drawing order: caption, cap picture, dome, knob, value label.
+    caption = std::make_unique<Label_Brimvolde> (parameter.getParameterID());
+    caption->setEditable (false, false, false);
+    caption->setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    caption->setJustificationType (juce::Justification::centredTop);
+    addAndMakeVisible (*caption);
+
+    capImage = std::make_unique<juce::ImageComponent>();
+    capImage->setImage (capPicture());
+    capImage->setAlpha (0.35f);
+    addAndMakeVisible (*capImage);
+
+    dome = std::make_unique<ChickenheadDome>();
+    dome->setBufferedToImage (true);
+    addAndMakeVisible (*dome);
+
+    knob = std::make_unique<FilmstripSliderComposed_Param> (parameter, resetValue);
+    addAndMakeVisible (*knob);
+
+    valueLabel = std::make_unique<Label_Brimvolde>();
+    addAndMakeVisible (*valueLabel);
+    valueLabel->addListener (this);
+
+    setSize (175, 189);
+}
+
+SuperKnobComposed_Param::~SuperKnobComposed_Param()
+{
+    valueLabel->removeListener (this);
+}
+
+void SuperKnobComposed_Param::setCaption (const juce::String& text)
+{
+    caption->setText (text, juce::dontSendNotification);
+}
+
+void SuperKnobComposed_Param::applySkin (int skin)
+{
+    KnobSkins::apply (*knob, skin);
+    dome->setVisible (KnobSkins::look (skin).showDome);
+    capImage->setVisible (KnobSkins::hasFilmstrip (skin));
+}
+
+void SuperKnobComposed_Param::applyKnobSettings (int knobMode, float knobSensitivity)
+{
+    knob->applyKnobSettings (knobMode, knobSensitivity);
+}
+
+void SuperKnobComposed_Param::resized()
+{
+    const int w = getWidth(), h = getHeight();
+    scale = (float) w / 175.0f;
+
+    const int c = (int) (scale * captionHeight * 1.106f);
+    caption->setBounds (0, 0, w, c);
+
+    const int capTop = (int) ((38.0f - captionHeight) * scale * 1.1f + (float) c) + (int) (5.0f * scale);
+    capImage->setBounds (0, capTop, w, w);
+
+    const int g = (int) (26.0f * scale);
+    const int k = w - 2 * g;
+    const juce::Rectangle<int> square ((w - k) / 2, (h - k) / 2, k, k);
+    dome->setBounds (square);
+    knob->setBounds (square);
+
+    const int v = (int) (scale * valueLabelHeight);
+    valueLabel->setBounds (g + (int) (15.0f * scale), h - v, k - (int) (30.0f * scale), v);
+}
+
+juce::String SuperKnobComposed_Param::withoutUnit (const juce::String& parameterText)
+{
+    const auto last = parameterText.getLastCharacter();
+    if (last == 'B' || last == 'z' || last == 's')
+        return parameterText.dropLastCharacters (3);
+    if (last == '%')
+        return parameterText.dropLastCharacters (2);
+    return parameterText;
+}
+
+float SuperKnobComposed_Param::typedValue (const juce::String& text, const juce::NormalisableRange<float>& range)
+{
+    double value = text.replaceCharacter (',', '.').getDoubleValue();
+
+    // The number reader also accepts "nan" and "inf"; a NaN would pass the
+    // range's clamp and reach the host, so it counts as no number.
+    if (std::isnan (value))
+        value = 0.0;
+    return range.snapToLegalValue ((float) juce::jlimit ((double) range.start, (double) range.end, value));
+}
+
+void SuperKnobComposed_Param::labelTextChanged (juce::Label* label)
+{
+    if (label != valueLabel.get())
+        return;
+    parameter = typedValue (valueLabel->getText(), parameter.range);
+}
+
+void SuperKnobComposed_Param::syncFromBound()
+{
+    const auto text = withoutUnit (parameter.getCurrentValueAsText());
+    if (text != valueLabel->getText())
+        valueLabel->setText (text, juce::dontSendNotification);
+}

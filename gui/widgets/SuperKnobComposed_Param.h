@@ -1,0 +1,66 @@
+#pragma once
+
+#include "gui/widgets/ChickenheadDome.h"
+#include "gui/widgets/FilmstripSliderComposed_Param.h"
+#include "gui/widgets/Labels.h"
+
+/** The complete knob control: a caption above, the knob in a centred square
+    with the cap picture and the chicken-head dome around and under it, and
+    an editable value label below. Laid out for a width of 175 base pixels
+    (scale = width / 175). The value label shows the parameter's text without
+    its unit; a typed text is read as a number (a decimal comma accepted) and
+    snapped into the parameter's range, without a gesture. */
+class SuperKnobComposed_Param : public juce::Component, public juce::Label::Listener, public PolledBinding
+{
+public:
+    SuperKnobComposed_Param (juce::AudioParameterFloat& parameter, const float& resetValue);
+    ~SuperKnobComposed_Param() override;
+
+    /** The caption's text (the parameter's id until this is called). */
+    void setCaption (const juce::String& text);
+
+    /** Gives the knob the skin's look and pictures and shows the cap picture
+        (filmstrip skins) or the dome (the chicken-head skin). */
+    void applySkin (int skin);
+
+    /** The global knob settings (knob mode, sensitivity) for the knob. */
+    void applyKnobSettings (int knobMode, float knobSensitivity);
+
+    FilmstripSliderComposed_Param& getKnob() noexcept { return *knob; }
+    Label_Brimvolde& getCaption() noexcept { return *caption; }
+    Label_Brimvolde& getValueLabel() noexcept { return *valueLabel; }
+    juce::ImageComponent& getCapImage() noexcept { return *capImage; }
+    ChickenheadDome& getDome() noexcept { return *dome; }
+
+    /** Refreshes the value label from the parameter's text. */
+    void syncFromBound() override;
+
+    void resized() override;
+    void labelTextChanged (juce::Label* label) override;
+    void editorShown (juce::Label*, juce::TextEditor&) override {}
+    void editorHidden (juce::Label*, juce::TextEditor&) override {}
+
+    /** A parameter text without its unit: " dB", " Hz", " ms" (any text
+        ending in B, z or s loses three characters) and " %" go. */
+    static juce::String withoutUnit (const juce::String& parameterText);
+
+    /** The number a typed text stands for, snapped into the range: a comma
+        counts as a decimal point, the leading number is read, a text without
+        one counts as 0, and neither a text like "nan" nor "inf" gets past the
+        range ends. */
+    static float typedValue (const juce::String& text, const juce::NormalisableRange<float>& range);
+
+    float scale = 1.0f;
+    float captionHeight = 34.0f;
+    float valueLabelHeight = 32.0f;
+
+private:
+    juce::AudioParameterFloat& parameter;
+    std::unique_ptr<FilmstripSliderComposed_Param> knob;
+    std::unique_ptr<Label_Brimvolde> caption;
+    std::unique_ptr<Label_Brimvolde> valueLabel;
+    std::unique_ptr<juce::ImageComponent> capImage;
+    std::unique_ptr<ChickenheadDome> dome;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SuperKnobComposed_Param)
+};
