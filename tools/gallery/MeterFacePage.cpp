@@ -1,0 +1,130 @@
+// The needle meter as the window shows it: face, scale, needles and the
+// skin's overlay picture, laid out with the window's own base-pixel
+// rectangles, for every meter type, skin and contrast.
+
+#include "Gallery.h"
+
+#include "gui/meters/NeedleStyle.h"
+#include "gui/meters/VUneedleComponent.h"
+#include "gui/meters/VuComponent.h"
+#include "gui/widgets/Resources.h"
+#include "processor/dsp/Ballistics.h"
+#include "processor/dsp/NeedleMapping.h"
+
+namespace
+{
+    constexpr float guiScales[] = { 0.31f, 0.38f, 0.44f, 0.54f, 0.64f, 0.70f };
+    const char* const skinNames[] = { "creme", "blue", "woody", "neon", "brown", "beige", "green", "sky" };
+    const char* const typeNames[] = { "VU", "PPM DIN", "PPM BBC", "PPM EBU", "PPM Nordic", "RMS" };
+    const char* const rmsNames[] = { "none", "AES-17", "K-12", "K-14", "K-20" };
+    constexpr int rmsScaleOffsets[] = { 7, 7, 15, 17, 23 };
+
+    /** One meter as the editor composes it: face, then the main needle and
+        the overlay picture above it. */
+    struct MeterPreview : juce::Component
+    {
+        MeterPreview (float guiScale, int skin, bool contrast, int type, int rmsOffset, float needleValue)
+        {
+            const auto sc = [guiScale] (int v) { return juce::roundToInt ((float) v * guiScale); };
+            const auto origin = juce::Point<int> (sc (50), sc (118));
+
+            face.setContrast (contrast);
+            face.applySkinColours (skin);
+            face.setMeterType (type);
+            face.setRmsSettings (0, 12, rmsOffset);
+            addAndMakeVisible (face);
+            face.setBounds (juce::Rectangle<int> (sc (50), sc (118), sc (594), sc (296)) - origin);
+
+            addAndMakeVisible (needle);
+            NeedleStyle::forSkin (skin, contrast).applyTo (needle);
+            needle.setNeedleColour (meterColourRow (skin, contrast).first);
+            const auto needleArea = juce::Rectangle<int> (sc (113), sc (192), sc (460), sc (229)) - origin;
+            needle.setBoundsAndRebuild (needleArea.getX(), needleArea.getY(), needleArea.getWidth(), needleArea.getHeight());
+            needle.setValue (needleValue);
+
+            const auto picture = loadImageGrid8 (contrast ? 1 : 0, skin);
+            if (picture.isValid())
+            {
+                overlay.setImage (picture, juce::RectanglePlacement::stretchToFit);
+                overlay.setBounds (juce::Rectangle<int> (sc (52), sc (128), sc (578), sc (287)) - origin);
+                addAndMakeVisible (overlay);
+            }
+
+            setSize (face.getWidth(), face.getHeight());
+        }
+
+        VuComponent face { 0 };
+        VUneedleComponent needle;
+        juce::ImageComponent overlay;
+    };
+
+    struct Reading
+    {
+        const char* name;
+        float value;
+    };
+
+    /** Rest, the calibration level and full scale, through the processor's
+        own mapping, so the needle must stand on the scale's reference mark
+        (0 VU sits 3 dB below the VU scale's full level). */
+    std::array<Reading, 3> readingsFor (int type, int rmsOffset)
+    {
+        const auto offset = rmsScaleOffsets[juce::jlimit (0, 4, rmsOffset)];
+        const auto reference = type == MeterType::vu ? std::pow (10.0, -3.0 / 20.0) : 1.0;
+        return { { { "rest", (float) NeedleMapping::forType (type, 0.0, offset) },
+                   { "ref", (float) NeedleMapping::forType (type, reference, offset) },
+                   { "full", 1.0f } } };
+    }
+
+    void writeTypeSheet (GalleryContext& context, int type, int rmsOffset, const juce::String& name)
+    {
+        GallerySheet sheet ("Meter " + name + " at GUI size 3: skins down, contrast off | on across", 6);
+        for (int skin = 0; skin < 8; ++skin)
+        {
+            for (bool contrast : { false, true })
+                for (const auto& r : readingsFor (type, rmsOffset))
+                {
+                    MeterPreview meter (guiScales[3], skin, contrast, type, rmsOffset, r.value);
+                    sheet.add (meter, juce::String (skinNames[skin]) + (contrast ? " C " : " ") + r.name + " "
+                                          + juce::String (r.value, 3));
+                }
+            sheet.newRow();
+        }
+        context.write ("meters/faces/" + name.replace (" ", "-"), sheet);
+    }
+}
+
+OXLO_GALLERY_PAGE ("meters/faces")
+{
+    for (int type = 0; type < MeterType::rms; ++type)
+        writeTypeSheet (context, type, 0, typeNames[type]);
+    for (int offset = 0; offset < 5; ++offset)
+        writeTypeSheet (context, MeterType::rms, offset, juce::String ("RMS ") + rmsNames[offset]);
+}
+
+OXLO_GALLERY_PAGE ("meters/sizes")
+{
+    GallerySheet sheet ("VU, creme, at every GUI size (needle at the reference mark)", 3);
+    for (int size = 0; size < 6; ++size)
+    {
+        MeterPreview meter (guiScales[size], 0, false, MeterType::vu, 0, readingsFor (MeterType::vu, 0)[1].value);
+        sheet.add (meter, "GUI size " + juce::String (size));
+    }
+    context.write ("meters/sizes", sheet);
+}
+
+OXLO_GALLERY_PAGE ("meters/detail")
+{
+    // Large enough to check that each needle stands on its reference mark and
+    // that no printed text touches another.
+    GallerySheet sheet ("Each meter type at GUI size 5, needle at the reference level, drawn 1.5 x", 2);
+    for (int type = 0; type <= MeterType::rms; ++type)
+    {
+        const auto offset = type == MeterType::rms ? 4 : 0;
+        const auto reading = readingsFor (type, offset)[1];
+        MeterPreview meter (guiScales[5], 5, false, type, offset, reading.value);
+        sheet.add (meter, juce::String (typeNames[type]) + (type == MeterType::rms ? " K-20" : "") + " ref "
+                              + juce::String (reading.value, 3), 1.5f);
+    }
+    context.write ("meters/detail", sheet);
+}
