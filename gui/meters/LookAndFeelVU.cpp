@@ -1,6 +1,10 @@
 #include "LookAndFeelVU.h"
 
-LookAndFeelVU::LookAndFeelVU() = default;
+LookAndFeelVU::LookAndFeelVU()
+{
+    setTextScale (0.75f);
+    setLabelCornerFactor (0.2f);
+}
 
 void LookAndFeelVU::setColourScheme (juce::uint32 first, juce::uint32 second, juce::uint32 third,
                                      juce::uint32 fourth)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "gui/widgets/LookAndFeelBrimvolde.h"
 
 /*  The meter face's look-and-feel and colour store. Every part of a face
     (background, both scale layers and their shadows, the name label, the
@@ -10,7 +10,7 @@
     Colour slots: ProgressBar background/foreground = face colour and its
     shade; Label text = ink; Label text-when-editing = the red zone.
 */
-class LookAndFeelVU : public juce::LookAndFeel_V3
+class LookAndFeelVU : public LookAndFeelBrimvolde
 {
 public:
     LookAndFeelVU();

@@ -12,7 +12,7 @@ namespace
     constexpr int smallestFaceWidth = 60;
     constexpr int smallestFaceHeight = 30;
 
-    float settingValue (const cParam& p) { return p.value; }
+    float settingValue (const cParam& p) { return p.getRealValue(); }
     bool isOn (const cParam* p) { return p != nullptr && settingValue (*p) > 0.5f; }
     int rounded (const cParam& p) { return juce::roundToInt (settingValue (p)); }
 }
@@ -28,14 +28,14 @@ VuComponent::VuComponent (int channelIndex)
     background->setSize (600, 400);
     addAndMakeVisible (*background);
 
-    nameLabel = std::make_unique<juce::Label>();
+    nameLabel = std::make_unique<Label_Brimvolde>();
     addAndMakeVisible (*nameLabel);
     nameLabel->setFont (juce::Font (scriptTypeface()));
     nameLabel->setLookAndFeel (&labelLookAndFeel);
     nameLabel->setText ("Brimvolde", juce::dontSendNotification);
     nameLabel->setJustificationType (juce::Justification::topLeft);
     nameLabel->setAlpha (0.5f);
-    nameLabel->setInterceptsMouseClicks (false, false);
+    nameLabel->setInterceptsMouseClicks (false, false); // printed on the face, not a field to edit
     nameLabel->setVisible (false);
 
     scaleHolder = std::make_unique<VUmeterComponentScaleOnly>();

@@ -3,6 +3,7 @@
 #include "LookAndFeelVU.h"
 #include "VUBackground.h"
 #include "VUmeterComponentScaleOnly.h"
+#include "gui/widgets/Labels.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -70,7 +71,7 @@ public:
     LookAndFeelVU& getFaceLookAndFeel() noexcept { return faceLookAndFeel; }
     VUBackground& getBackground() noexcept { return *background; }
     VUmeterComponentScaleOnly& getScaleHolder() noexcept { return *scaleHolder; }
-    juce::Label& getNameLabel() noexcept { return *nameLabel; }
+    Label_Brimvolde& getNameLabel() noexcept { return *nameLabel; }
 
     void resized() override;
 
@@ -93,7 +94,7 @@ private:
     bool hideAll = false;
 
     std::unique_ptr<VUBackground> background;
-    std::unique_ptr<juce::Label> nameLabel;
+    std::unique_ptr<Label_Brimvolde> nameLabel;
     std::unique_ptr<VUmeterComponentScaleOnly> scaleHolder;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VuComponent)

@@ -64,15 +64,16 @@ namespace
         float value;
     };
 
-    /** Rest, the calibration level and full scale, through the processor's
-        own mapping, so the needle must stand on the scale's reference mark
-        (0 VU sits 3 dB below the VU scale's full level). */
+    /** Rest, a middle reading and full scale, through the processor's own
+        mapping. The middle one is level 1.0, except for VU, where it is the
+        level of the printed 0 VU (4 dB below 1.0): the needle must stand on it. */
     std::array<Reading, 3> readingsFor (int type, int rmsOffset)
     {
         const auto offset = rmsScaleOffsets[juce::jlimit (0, 4, rmsOffset)];
-        const auto reference = type == MeterType::vu ? std::pow (10.0, -3.0 / 20.0) : 1.0;
+        const auto vu = type == MeterType::vu;
+        const auto reference = vu ? std::pow (10.0, -4.0 / 20.0) : 1.0;
         return { { { "rest", (float) NeedleMapping::forType (type, 0.0, offset) },
-                   { "ref", (float) NeedleMapping::forType (type, reference, offset) },
+                   { vu ? "0 VU" : "level 1", (float) NeedleMapping::forType (type, reference, offset) },
                    { "full", 1.0f } } };
     }
 
@@ -110,6 +111,10 @@ OXLO_GALLERY_PAGE ("meters/sizes")
         MeterPreview meter (guiScales[size], 0, false, MeterType::vu, 0, readingsFor (MeterType::vu, 0)[1].value);
         sheet.add (meter, "GUI size " + juce::String (size));
     }
+    // The maker's name shows only in the meters-only view with everything else hidden.
+    MeterPreview named (guiScales[3], 2, false, MeterType::ppmNordic, 0, 0.5f);
+    named.face.setMetersOnlyState (true, true);
+    sheet.add (named, "meters only, hide all: name shown");
     context.write ("meters/sizes", sheet);
 }
 
@@ -123,7 +128,7 @@ OXLO_GALLERY_PAGE ("meters/detail")
         const auto offset = type == MeterType::rms ? 4 : 0;
         const auto reading = readingsFor (type, offset)[1];
         MeterPreview meter (guiScales[5], 5, false, type, offset, reading.value);
-        sheet.add (meter, juce::String (typeNames[type]) + (type == MeterType::rms ? " K-20" : "") + " ref "
+        sheet.add (meter, juce::String (typeNames[type]) + (type == MeterType::rms ? " K-20 " : " ") + reading.name + " "
                               + juce::String (reading.value, 3), 1.5f);
     }
     context.write ("meters/detail", sheet);
