@@ -22,6 +22,13 @@ constexpr KPair kPairs[] = {
 constexpr float ringThickness = 0.94f;   // inner circle proportion: a ring 6 % of the radius thick
 constexpr float markerLength = 0.025f;
 constexpr float markerLastStart = 0.96f;
+enum ZonePath
+{
+    quietZone,
+    comfortZoneIndex,
+    redZone
+};
+
 constexpr juce::uint8 quietAlpha = 89, loudAlpha = 178, belowComfortMarkerAlpha = 128;
 
 // The RMS scale's compression of its low end: below -0.5 halfway back, then
@@ -82,12 +89,64 @@ void KPeakMeter::setLevel (float newLevel)
         return;
 
     level = y;
-    const auto key = drawnLevelKey (levelAngle (level, kReference));
-    if (key != shownKey)
-    {
-        shownKey = key;
-        repaint();
-    }
+    const auto angle = levelAngle (level, kReference);
+    const auto key = drawnLevelKey (angle);
+    if (key == shownKey)
+        return;
+
+    // Bar and marker only differ between the two levels (the marker reaches
+    // back its own length from the level).
+    const auto newShownAngle = juce::jlimit (arcStart, arcEnd, angle);
+    repaint (ringBounds (std::min (shownAngle, newShownAngle) - markerLength, std::max (shownAngle, newShownAngle)));
+    shownKey = key;
+    shownAngle = newShownAngle;
+}
+
+KPeakMeter::Ellipse KPeakMeter::ellipse() const noexcept
+{
+    const auto width = 900.0f * scale * 0.86f, height = width * 0.89f;
+    return { { 13.0f * scale + width * 0.5f, 111.0f * scale + height * 0.5f }, width * 0.5f, height * 0.5f };
+}
+
+juce::Point<float> KPeakMeter::Ellipse::at (float angle, float radius) const noexcept
+{
+    return centre + juce::Point<float> (radiusX * radius * std::sin (angle), -radiusY * radius * std::cos (angle));
+}
+
+juce::Path KPeakMeter::Ellipse::segment (float fromAngle, float toAngle) const
+{
+    juce::Path path;
+    if (toAngle > fromAngle)
+        path.addPieSegment (centre.x - radiusX, centre.y - radiusY, 2.0f * radiusX, 2.0f * radiusY,
+                            fromAngle, toAngle, ringThickness);
+    return path;
+}
+
+juce::Path KPeakMeter::Ellipse::wedgeUpTo (float angle) const
+{
+    // Straight edges far outside the ring, so only the edge through the
+    // level angle (the ring's own end line) cuts it.
+    constexpr float far = 2.0f, step = 0.4f;
+    juce::Path wedge;
+    wedge.startNewSubPath (centre);
+    for (auto a = arcStart - step; a < angle; a += step)
+        wedge.lineTo (at (a, far));
+    wedge.lineTo (at (angle, far));
+    wedge.closeSubPath();
+    return wedge;
+}
+
+juce::Rectangle<int> KPeakMeter::ringBounds (float fromAngle, float toAngle) const
+{
+    fromAngle = juce::jlimit (arcStart, arcEnd, fromAngle);
+    toAngle = juce::jlimit (arcStart, arcEnd, toAngle);
+
+    const auto e = ellipse();
+    const juce::Point<float> corners[] = { e.at (fromAngle, 1.0f), e.at (toAngle, 1.0f),
+                                           e.at (fromAngle, ringThickness), e.at (toAngle, ringThickness),
+                                           e.at (juce::jlimit (fromAngle, toAngle, 0.0f), 1.0f) };   // the top, when inside
+    const auto box = juce::Rectangle<float>::findAreaContainingPoints (corners, (int) std::size (corners));
+    return box.getSmallestIntegerContainer().expanded (2);
 }
 
 void KPeakMeter::setScale (float drawingScale)
@@ -95,6 +154,7 @@ void KPeakMeter::setScale (float drawingScale)
     if (drawingScale != scale)
     {
         scale = drawingScale;
+        updateZoneAngles();
         repaint();
     }
 }
@@ -139,19 +199,14 @@ void KPeakMeter::updateZoneAngles() noexcept
 {
     redAngle = zoneAngle (redThreshold, kReference);
     comfortAngle = zoneAngle (redThreshold - comfortZone, kReference);
-    shownKey = drawnLevelKey (levelAngle (level, kReference));
-}
+    const auto angle = levelAngle (level, kReference);
+    shownKey = drawnLevelKey (angle);
+    shownAngle = juce::jlimit (arcStart, arcEnd, angle);
 
-void KPeakMeter::fillSegment (juce::Graphics& g, float fromAngle, float toAngle) const
-{
-    if (! (toAngle > fromAngle))
-        return;
-
-    const auto s = scale;
-    const auto width = 900.0f * s * 0.86f;
-    juce::Path segment;
-    segment.addPieSegment (13.0f * s, 111.0f * s, width, width * 0.89f, fromAngle, toAngle, ringThickness);
-    g.fillPath (segment);
+    const auto e = ellipse();
+    zonePaths[quietZone] = e.segment (arcStart, comfortAngle);
+    zonePaths[comfortZoneIndex] = e.segment (comfortAngle, std::max (redAngle, comfortAngle));
+    zonePaths[redZone] = e.segment (redAngle, arcEnd);
 }
 
 void KPeakMeter::paint (juce::Graphics& g)
@@ -160,6 +215,7 @@ void KPeakMeter::paint (juce::Graphics& g)
     if (! (u > arcStart))
         return;
 
+    const auto e = ellipse();
     if (marker)
     {
         auto colour = zoneColour;
@@ -168,22 +224,26 @@ void KPeakMeter::paint (juce::Graphics& g)
 
         g.setColour (colour);
         const auto from = u - markerLength < arcStart ? arcStart : std::min (u - markerLength, markerLastStart);
-        fillSegment (g, from, std::min (u, arcEnd));
+        g.fillPath (e.segment (from, std::min (u, arcEnd)));
         return;
     }
 
-    g.setColour (inkColour.withAlpha (quietAlpha));
-    fillSegment (g, arcStart, std::min (u, comfortAngle));
+    // The bar is the three zone segments cut at the level. They are fixed
+    // paths, so a repaint of the part that moved draws the rest of the ring
+    // exactly as before.
+    juce::Graphics::ScopedSaveState cut (g);
+    g.reduceClipRegion (e.wedgeUpTo (u));
 
+    g.setColour (inkColour.withAlpha (quietAlpha));
+    g.fillPath (zonePaths[quietZone]);
     if (u > comfortAngle)
     {
         g.setColour (inkColour.withAlpha (loudAlpha));
-        fillSegment (g, comfortAngle, std::min (u, std::max (redAngle, comfortAngle)));
-
-        if (u > redAngle)
-        {
-            g.setColour (zoneColour.withAlpha (loudAlpha));
-            fillSegment (g, redAngle, std::min (u, arcEnd));
-        }
+        g.fillPath (zonePaths[comfortZoneIndex]);
+    }
+    if (u > redAngle)
+    {
+        g.setColour (zoneColour.withAlpha (loudAlpha));
+        g.fillPath (zonePaths[redZone]);
     }
 }

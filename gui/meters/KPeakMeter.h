@@ -12,7 +12,8 @@
 
     It takes plain values: the editor feeds the level on its refresh tick and
     sets the zones, the K gain, the drawing scale and the colours when they
-    change. It repaints only when what it draws changes. */
+    change. It repaints only when what it draws changes, and then only the
+    part of the ring between the old and the new level. */
 class KPeakMeter : public juce::Component
 {
 public:
@@ -62,7 +63,21 @@ private:
     /** Everything the level contributes to the picture, reduced to one number:
         equal keys draw equal pictures. */
     float drawnLevelKey (float levelAngle) const noexcept;
-    void fillSegment (juce::Graphics&, float fromAngle, float toAngle) const;
+    /** The ellipse of the face's arc at the current scale, in pixels. */
+    struct Ellipse
+    {
+        juce::Point<float> centre;
+        float radiusX, radiusY;
+
+        juce::Point<float> at (float angle, float radius) const noexcept;   // radius 1 = on the ellipse
+        juce::Path segment (float fromAngle, float toAngle) const;          // a piece of the ring; empty unless from < to
+        juce::Path wedgeUpTo (float angle) const;                          // from before the arc up to an angle
+    };
+    Ellipse ellipse() const noexcept;
+
+    /** The pixels of the ring between two angles (limited to the arc), with
+        a margin for the anti-aliased edge. */
+    juce::Rectangle<int> ringBounds (float fromAngle, float toAngle) const;
     void updateZoneAngles() noexcept;
 
     float level = 0.0f;
@@ -78,6 +93,8 @@ private:
     float redAngle = 0.0f;        // derived from the zones and the K reference
     float comfortAngle = 0.0f;
     float shownKey = arcStart;    // drawnLevelKey of the picture last asked for
+    float shownAngle = arcStart;  // its level angle, limited to the arc
+    juce::Path zonePaths[3];      // the whole quiet, comfort and red segments of the ring
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KPeakMeter)
 };

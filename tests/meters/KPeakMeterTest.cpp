@@ -168,3 +168,33 @@ TEST (KPeakMeter, BarIsShadedByZoneUpToTheLevel)
     expectColour (ringPixel (picture, red + 0.05f), zone.withAlpha ((juce::uint8) 178), "red zone");
     expectColour (ringPixel (picture, 0.95f), juce::Colours::transparentBlack, "past the level");
 }
+
+TEST (KPeakMeter, RepaintCoversEveryChangedPixelOfBarAndMarker)
+{
+    // Moves up and down, into and out of the zones, from and to silence.
+    const float stepsDb[][2] = { { -60.0f, -20.0f }, { -20.0f, -19.0f }, { -19.0f, -3.0f },
+                                 { -3.0f, 5.0f },    { 5.0f, -30.0f },   { -30.0f, -80.0f } };
+
+    for (auto marker : { false, true })
+        for (const auto& step : stepsDb)
+        {
+            auto meter = makeMeter (marker);
+            showLevel (*meter, step[0]);
+            const auto before = meter->createComponentSnapshot (meter->getLocalBounds());
+
+            RepaintProbe probe (*meter);
+            showLevel (*meter, step[1]);
+            const auto after = meter->createComponentSnapshot (meter->getLocalBounds());
+
+            SCOPED_TRACE (juce::String (marker ? "marker " : "bar ") + juce::String (step[0]) + " to " + juce::String (step[1]));
+            EXPECT_EQ (probe.repaints, 1);
+            EXPECT_LT (probe.area.getWidth() * probe.area.getHeight(), meter->getWidth() * meter->getHeight());
+
+            int outside = 0;
+            for (int y = 0; y < after.getHeight(); ++y)
+                for (int x = 0; x < after.getWidth(); ++x)
+                    if (before.getPixelAt (x, y) != after.getPixelAt (x, y) && ! probe.area.contains (x, y))
+                        ++outside;
+            EXPECT_EQ (outside, 0) << "changed pixels outside " << probe.area.toString();
+        }
+}

@@ -11,25 +11,39 @@ public:
     /** The child stays owned by the caller. */
     explicit RepaintProbe (juce::Component& child)
     {
-        setCachedComponentImage (new Counter (repaints));
+        setCachedComponentImage (new Counter (*this));
         setBounds (child.getBounds().withPosition (0, 0));
         child.setTopLeftPosition (0, 0);
         addAndMakeVisible (child);
         setVisible (true);
+        reset();
+    }
+
+    void reset()
+    {
         repaints = 0;
+        area = {};
     }
 
     /** Repaint requests since construction or the last reset. */
     int repaints = 0;
 
+    /** The union of the areas they asked for (probe and child share their origin). */
+    juce::Rectangle<int> area;
+
 private:
     struct Counter : juce::CachedComponentImage
     {
-        explicit Counter (int& countTo) : count (countTo) {}
+        explicit Counter (RepaintProbe& owner) : probe (owner) {}
         void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { ++count; return false; }
-        bool invalidate (const juce::Rectangle<int>&) override { ++count; return false; }
+        bool invalidateAll() override { return invalidate (probe.getLocalBounds()); }
+        bool invalidate (const juce::Rectangle<int>& r) override
+        {
+            ++probe.repaints;
+            probe.area = probe.area.isEmpty() ? r : probe.area.getUnion (r);
+            return false;
+        }
         void releaseResources() override {}
-        int& count;
+        RepaintProbe& probe;
     };
 };

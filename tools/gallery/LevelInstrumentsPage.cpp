@@ -41,6 +41,29 @@ struct Row
     juce::String name() const { return "skin " + juce::String (skin) + (contrast ? " contrast" : ""); }
 };
 
+void addBarMeterCell (GallerySheet& sheet, const Row& row, int compensation, float db, const juce::String& caption,
+                      float zoom = 1.0f)
+{
+    KPeakMeter bar (false), marker (true);
+    juce::Component both;
+    both.setSize (scaled (594), scaled (296));
+    for (auto* meter : { &bar, &marker })
+    {
+        meter->setBounds (both.getLocalBounds());
+        meter->setScale (guiScale * 0.985f * 0.661f);
+        meter->setZones (0.0f, 12.0f);
+        meter->setRmsOffset (compensation);
+        meter->setColours (juce::Colour (row.colours.first), juce::Colour (row.colours.second));
+        both.addAndMakeVisible (*meter);
+    }
+    // The marker rides on the peak, here 6 dB above the RMS level.
+    bar.setLevel ((float) gainOf (db));
+    marker.setLevel ((float) gainOf (db + 6.0f));
+
+    Backdrop backdrop (both, juce::Colour (row.colours.third));
+    sheet.add (backdrop, caption, zoom);
+}
+
 void addBarMeters (GallerySheet& sheet, const Row& row)
 {
     struct Compensation
@@ -54,26 +77,8 @@ void addBarMeters (GallerySheet& sheet, const Row& row)
     for (const auto& compensation : compensations)
     {
         for (auto db : levelsDb)
-        {
-            KPeakMeter bar (false), marker (true);
-            juce::Component both;
-            both.setSize (scaled (594), scaled (296));
-            for (auto* meter : { &bar, &marker })
-            {
-                meter->setBounds (both.getLocalBounds());
-                meter->setScale (guiScale * 0.985f * 0.661f);
-                meter->setZones (0.0f, 12.0f);
-                meter->setRmsOffset (compensation.index);
-                meter->setColours (juce::Colour (row.colours.first), juce::Colour (row.colours.second));
-                both.addAndMakeVisible (*meter);
-            }
-            // The marker rides on the peak, here 6 dB above the RMS level.
-            bar.setLevel ((float) gainOf (db));
-            marker.setLevel ((float) gainOf (db + 6.0f));
-
-            Backdrop backdrop (both, juce::Colour (row.colours.third));
-            sheet.add (backdrop, juce::String (compensation.name) + ", rms " + juce::String (db, 0) + " dBFS");
-        }
+            addBarMeterCell (sheet, row, compensation.index, db,
+                             juce::String (compensation.name) + ", rms " + juce::String (db, 0) + " dBFS");
         sheet.newRow();
     }
 }
@@ -120,8 +125,8 @@ void addReadouts (GallerySheet& sheet, const Row& row)
     };
     const Case cases[] = {
         { 0, false, 0.0, "VU silence" },      { 0, false, 0.5, "VU below" },
-        { 0, false, gainOf (-3.9225), "VU at 0" }, { 0, false, 1.0, "VU above" },
-        { 2, false, 0.1, "BBC low" },         { 2, false, gainOf (1.7), "BBC at 4" },
+        { 0, false, gainOf (-3.9), "VU at 0" }, { 0, false, 1.0, "VU above" },
+        { 2, false, 0.1, "BBC low" },         { 2, false, gainOf (5.3 - 3.9225), "BBC at 4" },
         { 2, false, 2.0, "BBC above" },       { 5, false, 0.5, "RMS below -3" },
         { 5, false, gainOf (-3.0), "RMS at -3" }, { 5, false, 1.0, "RMS above" },
         { 2, true, 0.5, "peak below" },       { 2, true, 1.2, "peak above" },
@@ -194,4 +199,14 @@ OXLO_GALLERY_PAGE ("meters/instruments")
             addCalibrationAndReduction (sheet, row);
             context.write ("meters/instruments/skin" + juce::String (skin) + (contrast ? "-contrast" : ""), sheet);
         }
+
+    // Edges up close: anti-aliasing of the ring, the zone joins and the marker.
+    GallerySheet detail ("Bar meter and marker up close (x3), K-14", 2);
+    for (auto skin : { 0, 3 })
+        for (auto db : { -4.0f, -13.0f })
+        {
+            const Row row { skin, false, meterColourRow (skin, false) };
+            addBarMeterCell (detail, row, 3, db, row.name() + ", rms " + juce::String (db, 0) + " dBFS", 3.0f);
+        }
+    context.write ("meters/instruments/bar-detail", detail);
 }
