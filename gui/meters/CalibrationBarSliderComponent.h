@@ -1,8 +1,8 @@
 #pragma once
 
+#include "gui/widgets/BoundSlider.h"
+#include "gui/widgets/ComboBoxes.h"
 #include "processor/SettingParam.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <atomic>
@@ -12,13 +12,11 @@
     meter type has its own calibration setting; the RMS meter has none, and
     while it is selected the bar neither follows nor writes.
 
-    The bar follows the setting of the current type on its own 100 ms timer
-    without notifying anyone; only the user's edits of the slider write the
-    setting. So a meter-type change can never carry one standard's
-    calibration over into another's. */
-class CalibrationBarSliderComponent : public juce::Component,
-                                      public juce::Timer,
-                                      private juce::Slider::Listener
+    The slider is a bound widget whose bound value is the setting of the
+    current meter type: the shared poll shows it without notifying anyone,
+    and only the user's edits write it. So a meter-type change can never
+    carry one standard's calibration over into another's. */
+class CalibrationBarSliderComponent : public juce::Component
 {
 public:
     /** The calibration settings by meter type: CalVU, CalDIN, CalBBC,
@@ -31,25 +29,22 @@ public:
     CalibrationBarSliderComponent (const std::atomic<int>& meterType, const Settings& settings);
     ~CalibrationBarSliderComponent() override;
 
-    juce::Slider& getSlider() noexcept { return slider; }
+    BoundSlider<juce::Slider>& getSlider() noexcept { return slider; }
 
     void resized() override;
 
-    /** One 100 ms step: shows the current type's calibration. */
-    void timerCallback() override;
-
-    static constexpr int intervalMs = 100;
-
 private:
-    void sliderValueChanged (juce::Slider*) override;
+    /** The bound value: the current type's calibration, read and written. */
+    BoundValue<float> calibrationOfCurrentType();
 
-    /** The calibration setting of a meter type, or null for RMS. */
-    cParam* settingOf (int meterType) const noexcept;
+    /** The calibration setting shown for a meter type: null for RMS; a type
+        outside 0..5 shows CalVU. */
+    cParam* shownSetting (int meterType) const noexcept;
 
     const std::atomic<int>& meterTypeSource;
     const Settings settings;
-    juce::Slider slider;
-    juce::ComboBox frame;   // draws the skin's combo-box frame behind the bar; no items
+    ComboBox_Brimvolde frame;   // draws the skin's combo-box frame behind the bar; no items
+    BoundSlider<juce::Slider> slider;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CalibrationBarSliderComponent)
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalibrationBarSliderComponent.h"
+#include "gui/widgets/Labels.h"
 
 /** The reference-level bar with its caption "CAL" above it: the bar is a box
     whose height is 31/55 of its width, standing on the bottom edge. */
@@ -12,13 +13,13 @@ public:
                                       const CalibrationBarSliderComponent::Settings& settings);
 
     CalibrationBarSliderComponent& getBar() noexcept { return bar; }
-    juce::Label& getCaption() noexcept { return caption; }
+    Label_Brimvolde& getCaption() noexcept { return caption; }
 
     void resized() override;
 
 private:
     CalibrationBarSliderComponent bar;
-    juce::Label caption { juce::String(), "CAL" };
+    Label_Brimvolde caption { "CAL" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CalibrationBarSliderComponentBig)
 };

@@ -30,12 +30,11 @@ GRmeterComponent::GRmeterComponent()
     setBufferedToImage (true);
 
     for (size_t i = 0; i < numLamps; ++i)
-        captions[i] = std::make_unique<juce::Label> (juce::String(), captionTexts[i]);
+        captions[i] = std::make_unique<Label_Brimvolde> (captionTexts[i]);
 
     for (size_t i = 0; i < numLamps; ++i)
     {
         captions[i]->setEditable (false, false, false);
-        captions[i]->setJustificationType (juce::Justification::centred);
         addAndMakeVisible (*captions[i]);
 
         lampsOff[i] = std::make_unique<juce::ImageComponent>();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "gui/widgets/Labels.h"
 
 #include <array>
 #include <optional>
@@ -48,7 +48,7 @@ private:
     void setLampImages (const juce::Image& lit, const juce::Image& unlit);
 
     double gainSource = 1.0;
-    std::array<std::unique_ptr<juce::Label>, numLamps> captions;
+    std::array<std::unique_ptr<Label_Brimvolde>, numLamps> captions;
     std::array<std::unique_ptr<juce::ImageComponent>, numLamps> lampsOff;
     std::array<std::unique_ptr<juce::ImageComponent>, numLamps> lampsOn;
 

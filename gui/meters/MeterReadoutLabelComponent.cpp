@@ -22,8 +22,7 @@ MeterReadoutLabelComponent::MeterReadoutLabelComponent (const std::atomic<int>& 
     : meterTypeSource (meterType), plainDb (plain)
 {
     setBufferedToImage (true);
-    label = std::make_unique<juce::Label> (juce::String(), "-inf");
-    label->setJustificationType (juce::Justification::centred);
+    label = std::make_unique<Label_Brimvolde> ("-inf");
     label->setColour (juce::Label::backgroundColourId, juce::Colour (0x25000000));
     addAndMakeVisible (*label);
     startTimer (intervalMs);

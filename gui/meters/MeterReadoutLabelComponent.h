@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "gui/widgets/Labels.h"
 
 #include <atomic>
 
@@ -52,7 +52,7 @@ private:
     void applyColour();
 
     const std::atomic<int>& meterTypeSource;
-    std::unique_ptr<juce::Label> label;
+    std::unique_ptr<Label_Brimvolde> label;
     const bool plainDb;
     double shownSource = 0.0;
     double lastValue = 0.0;

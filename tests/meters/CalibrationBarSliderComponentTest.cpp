@@ -59,23 +59,23 @@ TEST_F (CalibrationFixture, BarFollowsTheMeterTypeAndNeverWritesWhileFollowing)
     CalibrationBarSliderComponent bar (meterType, pointers);
     const auto before = values();
 
-    bar.timerCallback();
+    bar.getSlider().syncFromBound();
     EXPECT_DOUBLE_EQ (bar.getSlider().getValue(), -18.0);
 
     // A type change right after a tick, before any message is delivered: the
     // bar's sync must not carry CalVU's value over into CalBBC.
     meterType = bbc;
     deliverPendingMessages();
-    bar.timerCallback();
+    bar.getSlider().syncFromBound();
     EXPECT_DOUBLE_EQ (bar.getSlider().getValue(), -12.0);
     meterType = din;
     deliverPendingMessages();
-    bar.timerCallback();
+    bar.getSlider().syncFromBound();
     deliverPendingMessages();
     EXPECT_DOUBLE_EQ (bar.getSlider().getValue(), -9.0);
 
     meterType = rms;
-    bar.timerCallback();
+    bar.getSlider().syncFromBound();
     deliverPendingMessages();
     EXPECT_DOUBLE_EQ (bar.getSlider().getValue(), -9.0) << "RMS keeps the last value";
 
@@ -86,7 +86,7 @@ TEST_F (CalibrationFixture, AUserEditWritesOnlyTheCurrentTypesCalibration)
 {
     CalibrationBarSliderComponent bar (meterType, pointers);
     meterType = bbc;
-    bar.timerCallback();
+    bar.getSlider().syncFromBound();
 
     // What a drag or click does: a value change with a synchronous notification.
     bar.getSlider().setValue (-6.5, juce::sendNotificationSync);
@@ -103,6 +103,6 @@ TEST_F (CalibrationFixture, AUserEditWritesOnlyTheCurrentTypesCalibration)
     bar.getSlider().setValue (-2.0, juce::sendNotificationSync);
     EXPECT_EQ (values(), expected) << "an unknown type writes nothing";
 
-    bar.timerCallback();
+    bar.getSlider().syncFromBound();
     EXPECT_DOUBLE_EQ (bar.getSlider().getValue(), -18.0) << "an unknown type shows CalVU";
 }

@@ -10,7 +10,9 @@
 #include "gui/meters/GRmeterComponent.h"
 #include "gui/meters/KPeakMeter.h"
 #include "gui/meters/MeterReadoutLabelComponent.h"
+#include "gui/widgets/LookAndFeelSkins.h"
 #include "gui/widgets/Resources.h"
+#include "gui/widgets/SkinColours.h"
 
 #include <cmath>
 
@@ -35,10 +37,18 @@ struct Backdrop : juce::Component
 
 struct Row
 {
+    Row (int skinIndex, bool contrastOn)
+        : skin (skinIndex), contrast (contrastOn), colours (meterColourRow (skin, contrast)),
+          skinLook (makeSkinLook (skin)), panelLook (makePanelLook (skin))
+    {
+    }
+
+    juce::String name() const { return "skin " + juce::String (skin) + (contrast ? " contrast" : ""); }
+
     int skin;
     bool contrast;
     MeterColourRow colours;
-    juce::String name() const { return "skin " + juce::String (skin) + (contrast ? " contrast" : ""); }
+    std::unique_ptr<LookAndFeelSkin> skinLook, panelLook;   // the window's and the channel-tools panel's
 };
 
 void addBarMeterCell (GallerySheet& sheet, const Row& row, int compensation, float db, const juce::String& caption,
@@ -146,7 +156,9 @@ void addReadouts (GallerySheet& sheet, const Row& row)
         readout.setValue (c.value);
         readout.timerCallback();
         Backdrop backdrop (readout, juce::Colour (row.colours.third));
+        backdrop.setLookAndFeel (row.skinLook.get());
         sheet.add (backdrop, c.name, 2.0f);
+        backdrop.setLookAndFeel (nullptr);
     }
     sheet.newRow();
 }
@@ -162,25 +174,32 @@ void addCalibrationAndReduction (GallerySheet& sheet, const Row& row)
     }
     std::atomic<int> meterType { 1 };
 
-    const auto panel = juce::Colour (row.colours.third);
+    // Both sit on the panels; the vector skins' panel colour stands in for
+    // the picture skins' backgrounds.
+    const auto panel = juce::Colour (Skin::colours (row.skin).slot1);
     for (auto scale : { guiScale, 0.70f })
     {
         CalibrationBarSliderComponentBig big (meterType, pointers);
         big.setSize (scaled (112, scale), scaled (94, scale));
-        big.getBar().timerCallback();
+        big.getBar().getSlider().syncFromBound();
         Backdrop backdrop (big, panel);
+        backdrop.setLookAndFeel (row.skinLook.get());
         sheet.add (backdrop, "CAL (DIN -15) at " + juce::String (scale), 2.0f);
+        backdrop.setLookAndFeel (nullptr);
     }
 
     for (auto reduction : { 0.0, 3.0, 4.5, 12.0 })
     {
         GRmeterComponent meter;
+        Backdrop backdrop (meter, panel);
+        backdrop.setLookAndFeel (row.panelLook.get());
         meter.setSkin (row.skin);
         meter.setSize (scaled (100), scaled (145));
+        backdrop.setSize (meter.getWidth(), meter.getHeight());
         meter.setGain (gainOf (-reduction));
         meter.timerCallback();
-        Backdrop backdrop (meter, panel);
         sheet.add (backdrop, "GR " + juce::String (reduction, 1) + " dB", 2.0f);
+        backdrop.setLookAndFeel (nullptr);
     }
     sheet.newRow();
 }
@@ -191,7 +210,7 @@ OXLO_GALLERY_PAGE ("meters/instruments")
     for (int skin = 0; skin < 8; ++skin)
         for (auto contrast : { false, true })
         {
-            const Row row { skin, contrast, meterColourRow (skin, contrast) };
+            const Row row (skin, contrast);
             GallerySheet sheet ("Bar meters, LED, read-outs, reference level, gain reduction: " + row.name(), 12);
             addBarMeters (sheet, row);
             addLeds (sheet, row);
@@ -205,7 +224,7 @@ OXLO_GALLERY_PAGE ("meters/instruments")
     for (auto skin : { 0, 3 })
         for (auto db : { -4.0f, -13.0f })
         {
-            const Row row { skin, false, meterColourRow (skin, false) };
+            const Row row (skin, false);
             addBarMeterCell (detail, row, 3, db, row.name() + ", rms " + juce::String (db, 0) + " dBFS", 3.0f);
         }
     context.write ("meters/instruments/bar-detail", detail);
