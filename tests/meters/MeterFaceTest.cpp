@@ -14,6 +14,14 @@ namespace
         return lf.findColour (id).getARGB();
     }
 
+    juce::Image render (juce::Component& c)
+    {
+        juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
+        juce::Graphics g (image);
+        c.paintEntireComponent (g, false);
+        return image;
+    }
+
     bool isBlank (const juce::Image& image)
     {
         for (int y = 0; y < image.getHeight(); ++y)
@@ -216,4 +224,28 @@ TEST (MeterFace, UnchangedSettingsRedrawNothing)
     settings.meterType = 3;
     face.timerCallback();
     EXPECT_FALSE (recorder->areas.isEmpty()) << "a new meter type is drawn";
+}
+
+TEST (MeterFace, OnlyTheWoodyFaceWithoutContrastIsShaded)
+{
+    for (int skin = 0; skin < 8; ++skin)
+        for (bool contrast : { false, true })
+        {
+            VuComponent face (0);
+            face.setBounds (0, 0, 321, 160);
+            face.setContrast (contrast);
+            face.applySkinColours (skin);
+            auto image = render (face.getBackground());
+            const auto middleOfBottom = image.getPixelAt (160, 159);
+            const auto corner = image.getPixelAt (0, 0);
+            const auto faceColour = juce::Colour (meterColourRow (skin, contrast).third);
+            EXPECT_LE (std::abs (middleOfBottom.getRed() - faceColour.getRed()) + std::abs (middleOfBottom.getGreen() - faceColour.getGreen())
+                           + std::abs (middleOfBottom.getBlue() - faceColour.getBlue()),
+                       6)
+                << "brightest at the middle of the lower edge: " << skin << contrast;
+            if (skin == 2 && ! contrast)
+                EXPECT_LT (corner.getBrightness(), faceColour.getBrightness() * 0.5f) << "the gradient darkens upwards";
+            else
+                EXPECT_EQ (corner.getARGB(), faceColour.getARGB()) << skin << contrast;
+        }
 }

@@ -120,16 +120,18 @@ OXLO_GALLERY_PAGE ("meters/sizes")
 
 OXLO_GALLERY_PAGE ("meters/detail")
 {
-    // Large enough to check that each needle stands on its reference mark and
-    // that no printed text touches another.
-    GallerySheet sheet ("Each meter type at GUI size 5, needle at the reference level, drawn 1.5 x", 2);
-    for (int type = 0; type <= MeterType::rms; ++type)
+    // Large enough to check that each needle stands where it should and that
+    // no printed text touches another.
+    GallerySheet sheet ("Each meter type at GUI size 5, needle at the middle reading, drawn 1.5 x", 2);
+    const std::pair<int, int> meters[] = { { MeterType::vu, 0 },     { MeterType::ppmDin, 0 }, { MeterType::ppmBbc, 0 },
+                                           { MeterType::ppmEbu, 0 }, { MeterType::ppmNordic, 0 }, { MeterType::rms, 0 },
+                                           { MeterType::rms, 3 },    { MeterType::rms, 4 } };
+    for (auto [type, offset] : meters)
     {
-        const auto offset = type == MeterType::rms ? 4 : 0;
         const auto reading = readingsFor (type, offset)[1];
         MeterPreview meter (guiScales[5], 5, false, type, offset, reading.value);
-        sheet.add (meter, juce::String (typeNames[type]) + (type == MeterType::rms ? " K-20 " : " ") + reading.name + " "
-                              + juce::String (reading.value, 3), 1.5f);
+        sheet.add (meter, juce::String (typeNames[type]) + (type == MeterType::rms ? juce::String (" ") + rmsNames[offset] : "")
+                              + " " + reading.name + " " + juce::String (reading.value, 3), 1.5f);
     }
     context.write ("meters/detail", sheet);
 }
