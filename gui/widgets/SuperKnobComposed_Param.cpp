@@ -30,6 +30,7 @@ SuperKnobComposed_Param::SuperKnobComposed_Param (juce::AudioParameterFloat& p, 
     capImage = std::make_unique<juce::ImageComponent>();
     capImage->setImage (capPicture());
     capImage->setAlpha (0.35f);
+    capImage->setBufferedToImage (true);   // else every knob step would rescale the 220-pixel picture again
     addAndMakeVisible (*capImage);
 
     dome = std::make_unique<ChickenheadDome>();

@@ -9,7 +9,17 @@
     an editable value label below. Laid out for a width of 175 base pixels
     (scale = width / 175). The value label shows the parameter's text without
     its unit; a typed text is read as a number (a decimal comma accepted) and
-    snapped into the parameter's range, without a gesture. */
+    snapped into the parameter's range, without a gesture.
+
+    Owners (the main layout's trims, the channel-tools knobs):
+      - construct with the host parameter and its slot of the processor's
+        knobResetValues (the float is read at each reset);
+      - setCaption (the panels empty it), tooltips on getKnob();
+      - applySkin (skin) at every skin change, after installing the skin's
+        look-and-feel on this component or a parent;
+      - applyKnobSettings (knobMode, knobSensitivity) from GlobalSettings
+        whenever either changes (they are relaxed atomics: load each once);
+      - setEnabled on the whole composed knob to disable it. */
 class SuperKnobComposed_Param : public juce::Component, public juce::Label::Listener, public PolledBinding
 {
 public:

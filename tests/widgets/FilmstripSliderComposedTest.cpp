@@ -114,6 +114,11 @@ TEST (FilmstripSliderComposed, NullFilmstripFallsBackToVectorLooksAndUnknownLook
     EXPECT_TRUE (drawsSomething (FilmstripSliderComposed::arc));
     EXPECT_TRUE (drawsSomething (FilmstripSliderComposed::chickenhead));
     EXPECT_FALSE (drawsSomething (2));
+
+    // A strip shorter than its 144 frames has no frame to show: vector look,
+    // never a zero-height source.
+    knob.setImages (juce::Image (juce::Image::ARGB, 60, 100, true), {}, {});
+    EXPECT_TRUE (drawsSomething (FilmstripSliderComposed::ring));
 }
 
 TEST (FilmstripSliderComposed, KnobSettingsSetDragStyleAndDistance)
@@ -266,5 +271,38 @@ TEST (FilmstripSliderComposed, VectorPointerLinesUpWithTheValue)
             EXPECT_NEAR (angle, p * 4.28 - 2.14, 0.03) << "pointer " << pointerKind << " at " << p;
             EXPECT_GT (distance, 15.0);
         }
+    knob.setLookAndFeel (nullptr);
+}
+
+TEST (FilmstripSliderComposed, DisabledVectorLooksDarkenTheRingAndFadeTheArc)
+{
+    juce::LookAndFeel_V4 look;
+    const juce::Colour fill (0xff70a0e0);
+    look.setColour (juce::Slider::rotarySliderFillColourId, fill);
+    look.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colours::transparentBlack);
+    look.setColour (juce::Slider::trackColourId, juce::Colours::transparentBlack);
+
+    juce::Component parent;
+    FilmstripSliderComposed knob ("knob");
+    knob.setLookAndFeel (&look);
+    parent.addAndMakeVisible (knob);
+    knob.setBounds (0, 0, 100, 100);
+    knob.setRange (0.0, 1.0, 0.0);
+    knob.setValue (1.0);
+
+    // Ring: the face at the centre; arc: the filled value segment left of the centre.
+    knob.setLook (FilmstripSliderComposed::ring, 0, false);
+    EXPECT_EQ (paintOf (knob).getPixelAt (50, 50), fill);
+    parent.setEnabled (false);
+    const auto dark = paintOf (knob).getPixelAt (50, 50);
+    EXPECT_NEAR (dark.getRed(), fill.getRed() * 5 / 7, 1);
+    EXPECT_NEAR (dark.getBlue(), fill.getBlue() * 5 / 7, 1);
+    EXPECT_EQ (dark.getAlpha(), 255);
+
+    parent.setEnabled (true);
+    knob.setLook (FilmstripSliderComposed::arc, 0, false);
+    EXPECT_EQ (paintOf (knob).getPixelAt (25, 55).getAlpha(), 255);
+    parent.setEnabled (false);
+    EXPECT_NEAR (paintOf (knob).getPixelAt (25, 55).getAlpha(), 128, 1);
     knob.setLookAndFeel (nullptr);
 }

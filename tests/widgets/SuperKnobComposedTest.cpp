@@ -197,3 +197,33 @@ TEST (KnobRepaint, ValueChangeRendersOnlyTheKnob)
     paintScreen();   // nothing changed: both come from their buffers
     EXPECT_EQ (knob.paints, 2);
 }
+
+TEST_F (KnobFixture, SkinChoosesPicturesOrVectorLookCapAndDome)
+{
+    SuperKnobComposed_Param composed (param (FloatParam::TrimL), resetValue (FloatParam::TrimL));
+    auto& knob = composed.getKnob();
+
+    const struct { int skin; bool filmstrip, dome; int style, pointer; bool bar; } cases[] = {
+        { 0, true, false, 0, 0, false },
+        { 3, true, false, 0, 0, false },
+        { 4, false, true, FilmstripSliderComposed::chickenhead, 0, false },
+        { 5, false, false, FilmstripSliderComposed::ring, 1, false },
+        { 6, false, false, FilmstripSliderComposed::arc, 0, true },
+        { 7, false, false, FilmstripSliderComposed::ring, 1, true },
+        { -3, true, false, 0, 0, false },                                  // a damaged skin index: the nearest end
+        { 12, false, false, FilmstripSliderComposed::ring, 1, true },
+    };
+    for (auto& c : cases)
+    {
+        composed.applySkin (c.skin);
+        EXPECT_EQ (knob.getFrameCount(), c.filmstrip ? 144 : 0) << c.skin;
+        EXPECT_EQ (composed.getCapImage().isVisible(), c.filmstrip) << c.skin;
+        EXPECT_EQ (composed.getDome().isVisible(), c.dome) << c.skin;
+        if (! c.filmstrip)
+        {
+            EXPECT_EQ (knob.knobStyle, c.style) << c.skin;
+            EXPECT_EQ (knob.pointerKind, c.pointer) << c.skin;
+            EXPECT_EQ (knob.pointerBar, c.bar) << c.skin;
+        }
+    }
+}
