@@ -8,6 +8,7 @@
 
 #include "gui/widgets/LookAndFeelSkins.h"
 #include "gui/widgets/Resources.h"
+#include "gui/widgets/RotaryIndicatorComponent.h"
 #include "gui/widgets/SkinColours.h"
 #include "gui/widgets/SuperKnobComposed_Param.h"
 #include "processor/Processor.h"
@@ -138,4 +139,26 @@ OXLO_GALLERY_PAGE ("widgets/knobs")
         }
         context.write ("widgets/knobs-panel-size5", sheet);
     }
+}
+
+OXLO_GALLERY_PAGE ("widgets/rotary-indicator")
+{
+    // The ring dot beside a trim knob's place, at GUI sizes 0 and 5, over the
+    // sweep; drawn on the skin 4 panel colour with the brown skin's ring colour.
+    GallerySheet sheet ("Rotary indicator: value 0, 0.25, 0.5, 0.75, 1 at GUI sizes 0 and 5", 5);
+    for (int guiSize : { 0, 5 })
+    {
+        for (float value : { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f })
+        {
+            RotaryIndicatorComponent indicator;
+            const int side = scaled (175, guiScales[guiSize]);
+            indicator.setSize (side, side);
+            indicator.value = value;
+            indicator.colour = juce::Colour (0xff31ff00);
+            Backdrop backdrop (indicator, backdropColour (4));
+            sheet.add (backdrop, "size " + juce::String (guiSize) + ", " + juce::String (value));
+        }
+        sheet.newRow();
+    }
+    context.write ("widgets/rotary-indicator", sheet);
 }
