@@ -4,8 +4,8 @@
 
 namespace
 {
-// K reference and level offset (dB) per RMS offset index: the bar reads the
-// level against the K scale's zero, so K-12..K-20 lift it by their headroom.
+// K reference and level offset (dB) per RMS offset index; the K reference
+// also places the zones and the level on the arc.
 struct KPair
 {
     float reference, offset;
@@ -22,11 +22,11 @@ constexpr KPair kPairs[] = {
 constexpr float ringThickness = 0.94f;   // inner circle proportion: a ring 6 % of the radius thick
 constexpr float markerLength = 0.025f;
 constexpr float markerLastStart = 0.96f;
-enum ZonePath
+enum ZoneSegment
 {
-    quietZone,
-    comfortZoneIndex,
-    redZone
+    quietSegment,
+    comfortSegment,
+    redSegment
 };
 
 constexpr juce::uint8 quietAlpha = 89, loudAlpha = 178, belowComfortMarkerAlpha = 128;
@@ -46,7 +46,7 @@ float compressZoneAngle (float angle) noexcept
 KPeakMeter::KPeakMeter (bool isMarker) : marker (isMarker)
 {
     setInterceptsMouseClicks (false, false);
-    updateZoneAngles();
+    updateGeometry();
 }
 
 float KPeakMeter::getLevelGain() const noexcept
@@ -154,7 +154,7 @@ void KPeakMeter::setScale (float drawingScale)
     if (drawingScale != scale)
     {
         scale = drawingScale;
-        updateZoneAngles();
+        updateGeometry();
         repaint();
     }
 }
@@ -166,7 +166,7 @@ void KPeakMeter::setZones (float redThresholdDb, float comfortZoneDb)
 
     redThreshold = redThresholdDb;
     comfortZone = comfortZoneDb;
-    updateZoneAngles();
+    updateGeometry();
     repaint();
 }
 
@@ -181,7 +181,7 @@ void KPeakMeter::setRmsOffset (int index)
 
     kReference = pair.reference;
     levelOffset = pair.offset;
-    updateZoneAngles();
+    updateGeometry();
     repaint();
 }
 
@@ -195,7 +195,7 @@ void KPeakMeter::setColours (juce::Colour ink, juce::Colour zone)
     repaint();
 }
 
-void KPeakMeter::updateZoneAngles() noexcept
+void KPeakMeter::updateGeometry()
 {
     redAngle = zoneAngle (redThreshold, kReference);
     comfortAngle = zoneAngle (redThreshold - comfortZone, kReference);
@@ -203,10 +203,12 @@ void KPeakMeter::updateZoneAngles() noexcept
     shownKey = drawnLevelKey (angle);
     shownAngle = juce::jlimit (arcStart, arcEnd, angle);
 
+    if (marker)
+        return;
     const auto e = ellipse();
-    zonePaths[quietZone] = e.segment (arcStart, comfortAngle);
-    zonePaths[comfortZoneIndex] = e.segment (comfortAngle, std::max (redAngle, comfortAngle));
-    zonePaths[redZone] = e.segment (redAngle, arcEnd);
+    zonePaths[quietSegment] = e.segment (arcStart, comfortAngle);
+    zonePaths[comfortSegment] = e.segment (comfortAngle, std::max (redAngle, comfortAngle));
+    zonePaths[redSegment] = e.segment (redAngle, arcEnd);
 }
 
 void KPeakMeter::paint (juce::Graphics& g)
@@ -235,15 +237,15 @@ void KPeakMeter::paint (juce::Graphics& g)
     g.reduceClipRegion (e.wedgeUpTo (u));
 
     g.setColour (inkColour.withAlpha (quietAlpha));
-    g.fillPath (zonePaths[quietZone]);
+    g.fillPath (zonePaths[quietSegment]);
     if (u > comfortAngle)
     {
         g.setColour (inkColour.withAlpha (loudAlpha));
-        g.fillPath (zonePaths[comfortZoneIndex]);
+        g.fillPath (zonePaths[comfortSegment]);
     }
     if (u > redAngle)
     {
         g.setColour (zoneColour.withAlpha (loudAlpha));
-        g.fillPath (zonePaths[redZone]);
+        g.fillPath (zonePaths[redSegment]);
     }
 }

@@ -63,6 +63,7 @@ private:
     /** Everything the level contributes to the picture, reduced to one number:
         equal keys draw equal pictures. */
     float drawnLevelKey (float levelAngle) const noexcept;
+
     /** The ellipse of the face's arc at the current scale, in pixels. */
     struct Ellipse
     {
@@ -78,7 +79,10 @@ private:
     /** The pixels of the ring between two angles (limited to the arc), with
         a margin for the anti-aliased edge. */
     juce::Rectangle<int> ringBounds (float fromAngle, float toAngle) const;
-    void updateZoneAngles() noexcept;
+
+    /** Zone angles, the shown level and the bar's zone segments, after a
+        change of scale, zones or K reference. */
+    void updateGeometry();
 
     float level = 0.0f;
     float scale = 0.661f;

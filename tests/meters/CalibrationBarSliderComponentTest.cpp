@@ -1,3 +1,5 @@
+#include "RepaintProbe.h"
+
 #include "gui/meters/CalibrationBarSliderComponent.h"
 
 #include <gtest/gtest.h>
@@ -105,4 +107,21 @@ TEST_F (CalibrationFixture, AUserEditWritesOnlyTheCurrentTypesCalibration)
 
     bar.getSlider().syncFromBound();
     EXPECT_DOUBLE_EQ (bar.getSlider().getValue(), -18.0) << "an unknown type shows CalVU";
+}
+
+TEST_F (CalibrationFixture, RepaintsOnlyWhenTheShownCalibrationChanges)
+{
+    CalibrationBarSliderComponent bar (meterType, pointers);
+    bar.setSize (60, 40);
+    bar.getSlider().syncFromBound();
+    RepaintProbe probe (bar);
+
+    bar.getSlider().syncFromBound();
+    meterType = rms;
+    bar.getSlider().syncFromBound();
+    EXPECT_EQ (probe.repaints, 0);
+
+    meterType = ebu;
+    bar.getSlider().syncFromBound();
+    EXPECT_GT (probe.repaints, 0);
 }
