@@ -5,12 +5,12 @@
 namespace
 {
 constexpr int bbcType = 2, rmsType = 5, lastNeedleType = 4;
-constexpr double needleOffsetDb = 3.9225;   // the needle meters read 3.9225 dB above sample dB
+constexpr double needleOffsetDb = 3.9225;   // added to the level read-outs of the needle meter types
 constexpr double floorDb = -160.0;
 constexpr double bbcOverMark = 4.0;
 
-// BBC marks are 4 dB apart with mark 4 at the reference; below mark 1 the
-// scale is squeezed, and nothing reads below 0.
+// BBC marks are 4 dB apart; below mark 1 the scale is squeezed, and nothing
+// reads below 0.
 double bbcMarks (double db)
 {
     const auto h = (db + (double) 10.7f) * 0.25;
