@@ -2,6 +2,8 @@
 
 #include "gui/widgets/Resources.h"
 
+#include <array>
+
 namespace KnobPainting
 {
     namespace
@@ -29,16 +31,22 @@ namespace KnobPainting
 
     const juce::Image& shineAtSize (int width, int height)
     {
-        // The one costly step of the chicken-head and dome paints; a knob's size
-        // changes only with the GUI size, and knob and dome share it.
-        static juce::Image cached;
+        // The one costly step of the chicken-head and dome paints. Knob and dome
+        // share a size, and a window shows only a few knob sizes (trims,
+        // channel tools), so a handful of entries never thrash.
+        static std::array<juce::Image, 4> cache;
+        static size_t next = 0;
         static const juce::Image none;
         const auto& shine = loadShineImage();
         if (shine.isNull() || width <= 0 || height <= 0)
             return none;
-        if (cached.getWidth() != width || cached.getHeight() != height)
-            cached = shine.rescaled (width, height, juce::Graphics::mediumResamplingQuality);
-        return cached;
+        for (auto& entry : cache)
+            if (entry.getWidth() == width && entry.getHeight() == height)
+                return entry;
+        auto& entry = cache[next];
+        next = (next + 1) % cache.size();
+        entry = shine.rescaled (width, height, juce::Graphics::mediumResamplingQuality);
+        return entry;
     }
 
     juce::Colour multiplied (juce::Colour c, float f) noexcept

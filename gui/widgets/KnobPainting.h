@@ -24,7 +24,7 @@ namespace KnobPainting
     juce::Colour lightened (juce::Colour c, float f) noexcept;
 
     /** The shine picture stretched to width x height (null when the size is
-        empty). Kept until a different size is asked for. */
+        empty). The last few sizes are kept. */
     const juce::Image& shineAtSize (int width, int height);
 
     /** Ring with a face and a line or dot pointer (pointerKind 0 or 1), with
