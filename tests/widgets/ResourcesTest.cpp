@@ -346,3 +346,20 @@ TEST (EmbeddedPictures, ShineHasARealAlphaChannel)
         alphas.insert (shine.getPixelAt (25, y).getAlpha());
     EXPECT_GT (alphas.size(), 10u); // a gradient, not a cut-out
 }
+
+TEST (Typefaces, TheUiFaceDrawsTheSlashedOOfThePolarityButtons)
+{
+    for (auto [slashed, plain] : { std::pair { 0xd8, 'O' }, { 0xf8, 'o' } })
+    {
+        juce::Path withSlash, without;
+        uiTypeface()->getOutlineForGlyph (slashed, withSlash);
+        uiTypeface()->getOutlineForGlyph (plain, without);
+        ASSERT_FALSE (without.isEmpty());
+        EXPECT_FALSE (withSlash.isEmpty()) << slashed;
+        EXPECT_TRUE (withSlash.getBounds().contains (without.getBounds())) << slashed;
+
+        const juce::Font font (uiTypeface());
+        EXPECT_FLOAT_EQ (font.getStringWidthFloat (juce::String::charToString ((juce::juce_wchar) slashed)),
+                         font.getStringWidthFloat (juce::String::charToString ((juce::juce_wchar) plain)));
+    }
+}

@@ -58,9 +58,21 @@ namespace artgen
 
             auto img = blank (width, height);
 
-            // Shadow under the cap, and the lamp's light spilling out around it.
+            // The rim as a ring around the glass: the glass itself stays
+            // translucent, so the skin's fill beneath it shows through.
+            const auto ring = [&] (juce::Rectangle<float> outside)
+            {
+                juce::Path p;
+                p.addRoundedRectangle (outside, outerCorner);
+                p.addRoundedRectangle (cap.glass, cap.corner);
+                p.setUsingNonZeroWinding (false);
+                return p;
+            };
+
+            // Shadow under the cap (not under its glass), and the lamp's light
+            // spilling out around it.
             over (img, softShape (width, height, 2.4f * scale + 0.6f, juce::Colours::black.withAlpha (0.6f), [&] (juce::Graphics& g) {
-                      g.fillRoundedRectangle (outer.translated (0.0f, 2.4f * scale + 0.5f), outerCorner);
+                      g.fillPath (ring (outer.translated (0.0f, 2.4f * scale + 0.5f)));
                   }));
             if (lit != nullptr)
                 over (img, softShape (width, height, 3.0f * scale + 0.8f, lit->edge.withAlpha (0.75f), [&] (juce::Graphics& g) {
@@ -72,7 +84,7 @@ namespace artgen
                       juce::ColourGradient metal (rim.top, 0.0f, outer.getY(), rim.bottom, 0.0f, outer.getBottom(), false);
                       metal.addColour (0.55, rim.middle);
                       g.setGradientFill (metal);
-                      g.fillRoundedRectangle (outer, outerCorner);
+                      g.fillPath (ring (outer));
                       g.setColour (rim.edge.withAlpha (0.8f));
                       g.drawRoundedRectangle (outer.reduced (0.35f), outerCorner, 0.7f);
 
