@@ -23,7 +23,8 @@ namespace
         the overlay picture above it. */
     struct MeterPreview : juce::Component
     {
-        MeterPreview (float guiScale, int skin, bool contrast, int type, int rmsOffset, float needleValue)
+        MeterPreview (float guiScale, int skin, bool contrast, int type, int rmsOffset, float needleValue,
+                      int redThreshold = 0, int comfortZone = 12)
         {
             const auto sc = [guiScale] (int v) { return juce::roundToInt ((float) v * guiScale); };
             const auto origin = juce::Point<int> (sc (50), sc (118));
@@ -31,7 +32,7 @@ namespace
             face.setContrast (contrast);
             face.applySkinColours (skin);
             face.setMeterType (type);
-            face.setRmsSettings (0, 12, rmsOffset);
+            face.setRmsSettings (redThreshold, comfortZone, rmsOffset);
             addAndMakeVisible (face);
             face.setBounds (juce::Rectangle<int> (sc (50), sc (118), sc (594), sc (296)) - origin);
 
@@ -134,4 +135,51 @@ OXLO_GALLERY_PAGE ("meters/detail")
                               + " " + reading.name + " " + juce::String (reading.value, 3), 1.5f);
     }
     context.write ("meters/detail", sheet);
+}
+
+OXLO_GALLERY_PAGE ("meters/rms-zones")
+{
+    GallerySheet sheet ("RMS at GUI size 3, creme: red threshold and comfort zone (R, Z) with no offset and K-20", 4);
+    const std::pair<int, int> zones[] = { { -21, 0 }, { -21, 21 }, { -10, 12 }, { 0, 0 }, { 0, 12 }, { 4, 21 } };
+    for (int offset : { 0, 4 })
+    {
+        for (auto [R, Z] : zones)
+        {
+            MeterPreview meter (guiScales[3], 0, false, MeterType::rms, offset, 0.5f, R, Z);
+            sheet.add (meter, juce::String (rmsNames[offset]) + " R " + juce::String (R) + " Z " + juce::String (Z));
+        }
+        sheet.newRow();
+    }
+    context.write ("meters/rms-zones", sheet);
+}
+
+OXLO_GALLERY_PAGE ("meters/needles")
+{
+    // Each skin's main needle alone, large, on its own face colour: the
+    // picture must lie under the shape, both pointing from the pivot.
+    GallerySheet sheet ("Main needles at GUI size 5, position 0.7: skins across, contrast off then on", 8);
+    for (bool contrast : { false, true })
+    {
+        for (int skin = 0; skin < 8; ++skin)
+        {
+            const auto row = meterColourRow (skin, contrast);
+            VUneedleComponent needle;
+            NeedleStyle::forSkin (skin, contrast).applyTo (needle);
+            needle.setNeedleColour (row.first);
+            needle.setBoundsAndRebuild (0, 0, juce::roundToInt (460 * guiScales[5]), juce::roundToInt (229 * guiScales[5]));
+            needle.setValue (0.7f);
+
+            juce::Image picture (juce::Image::ARGB, needle.getWidth() / 2, needle.getHeight(), true);
+            {
+                juce::Graphics g (picture);
+                g.fillAll (juce::Colour (row.third));
+                g.setOrigin (-needle.getWidth() / 2, 0); // the right half: the needle leans right
+                needle.paintEntireComponent (g, false);
+            }
+            sheet.add (picture, juce::String (skinNames[skin]) + (contrast ? " C" : "") + " shape "
+                                    + juce::String (needle.getShape()));
+        }
+        sheet.newRow();
+    }
+    context.write ("meters/needles", sheet);
 }
