@@ -249,3 +249,28 @@ TEST (MeterFace, OnlyTheWoodyFaceWithoutContrastIsShaded)
                 EXPECT_EQ (corner.getARGB(), faceColour.getARGB()) << skin << contrast;
         }
 }
+
+TEST (MeterFace, ScaleLayersTooSmallForTheShadowBlurAreNotDrawn)
+{
+    // The glow's blur reads three pixels at a time along each row: a layer of
+    // one or two pixels would be read and written past its edge.
+    for (float faceScale : { 0.001f, 0.004f, 0.005f })
+    {
+        LookAndFeelVU lf;
+        VUmeterComponentScaleOnly holder (5);
+        holder.setLookAndFeel (&lf);
+        holder.setFaceScale (faceScale);
+        holder.setContrastMode (true, 1.0f);
+        EXPECT_GE (holder.getInkShadow().radius, 1) << "a blur needs a radius";
+        EXPECT_TRUE (holder.getInkLayer().getBounds().isEmpty()) << faceScale;
+        EXPECT_TRUE (holder.getRedLayer().getBounds().isEmpty()) << faceScale;
+
+        juce::Image image (juce::Image::ARGB, 8, 8, true);
+        {
+            juce::Graphics g (image);
+            holder.paintEntireComponent (g, false);
+        }
+        EXPECT_TRUE (isBlank (image));
+        holder.setLookAndFeel (nullptr);
+    }
+}
