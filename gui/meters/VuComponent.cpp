@@ -41,10 +41,28 @@ VuComponent::VuComponent (int channelIndex)
     scaleHolder = std::make_unique<VUmeterComponentScaleOnly>();
     addAndMakeVisible (*scaleHolder);
 
+    if (channel == 0)
+    {
+        settingsButton = makeGlassButton (GlassButton::wrenchIcon, "click to enter the advanced meter settings");
+        contrastButton = makeGlassButton (GlassButton::halfCircleIcon, "click to set the VU look to contrasting colours");
+    }
+
     applySkinColours (skin);
     resized(); // a face is laid out even before it is first given a size
 
     startTimer (100);
+}
+
+std::unique_ptr<GlassButton> VuComponent::makeGlassButton (int iconKind, const juce::String& tooltip)
+{
+    auto button = std::make_unique<GlassButton>();
+    addAndMakeVisible (*button);
+    button->setTooltip (tooltip);
+    button->setClickingTogglesState (false);
+    button->shape = GlassButton::smallRoundShape;
+    button->iconKind = iconKind;
+    button->setupForVu ({}, {}); // drawn as vectors on the face
+    return button;
 }
 
 VuComponent::~VuComponent()
@@ -60,6 +78,8 @@ void VuComponent::bindTo (const VuFaceSources& newSources)
     if (sources.skin != nullptr)
         skin = sources.skin->load (std::memory_order_relaxed);
     contrast = isOn (sources.contrast);
+    if (contrastButton != nullptr)
+        contrastButton->setToggleState (contrast, juce::dontSendNotification);
     applySkinColours (skin);
     timerCallback();
 }
@@ -70,6 +90,9 @@ void VuComponent::applySkinColours (int newSkin)
     const auto row = meterColourRow (skin, contrast);
     faceLookAndFeel.setColourScheme (row.first, row.second, row.third, row.fourth);
     nameLabel->setColour (juce::Label::textColourId, juce::Colour (row.first));
+    for (auto* button : { settingsButton.get(), contrastButton.get() })
+        if (button != nullptr)
+            button->setColour (juce::TextButton::buttonOnColourId, juce::Colour (row.first));
 
     // Only the neon skin glows, and only on its dark face.
     scaleHolder->setContrastMode (skin == 3 && ! contrast, 1.0f);
@@ -108,6 +131,13 @@ void VuComponent::setMetersOnlyState (bool newMetersOnly, bool newHideAll)
     const auto wanted = metersOnly && hideAll;
     if (nameLabel->isVisible() != wanted)
         nameLabel->setVisible (wanted);
+
+    // Outside the meters-only view the buttons keep whatever they show.
+    if (settingsButton != nullptr && metersOnly && settingsButton->isVisible() == hideAll)
+    {
+        settingsButton->setVisible (! hideAll);
+        contrastButton->setVisible (! hideAll);
+    }
 }
 
 void VuComponent::resized()
@@ -132,6 +162,12 @@ void VuComponent::resized()
 
     scaleHolder->setFaceScale (s);
     scaleHolder->setBounds (r (29), r (26), r (534), r (283));
+
+    if (settingsButton != nullptr)
+    {
+        settingsButton->setBounds (r (16), r (24), r (50), r (50));
+        contrastButton->setBounds (r (16), r (24) + r (50), r (50), r (50));
+    }
 }
 
 void VuComponent::timerCallback()

@@ -3,6 +3,7 @@
 #include "LookAndFeelVU.h"
 #include "VUBackground.h"
 #include "VUmeterComponentScaleOnly.h"
+#include "gui/widgets/GlassButton.h"
 #include "gui/widgets/Labels.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -28,7 +29,9 @@ struct VuFaceSources
 };
 
 /*  The still part of one analogue meter: background, the printed scale of the
-    selected meter type in its two colour layers, and the maker's name. The
+    selected meter type in its two colour layers, the maker's name and, on the
+    first face, two small glass buttons (settings and contrast; their actions
+    belong to the editor's top controls, the face only shows them). The
     needles and bar meters are siblings laid over it by the editor; the face
     never reads a meter result.
 
@@ -61,7 +64,8 @@ public:
     /** Rounded RMS settings: red threshold and comfort zone in dB, offset choice 0..4. */
     void setRmsSettings (int redThreshold, int comfortZone, int rmsOffset);
 
-    /** ShowMetersOnly and HideAll: the name label shows only while both are on. */
+    /** ShowMetersOnly and HideAll: the name label shows only while both are on;
+        in the meters-only view the glass buttons hide while HideAll is on. */
     void setMetersOnlyState (bool metersOnly, bool hideAll);
 
     /** Width / 594. */
@@ -72,6 +76,9 @@ public:
     VUBackground& getBackground() noexcept { return *background; }
     VUmeterComponentScaleOnly& getScaleHolder() noexcept { return *scaleHolder; }
     Label_Brimvolde& getNameLabel() noexcept { return *nameLabel; }
+    /** The glass buttons; null on the second face. */
+    GlassButton* getSettingsButton() noexcept { return settingsButton.get(); }
+    GlassButton* getContrastButton() noexcept { return contrastButton.get(); }
 
     void resized() override;
 
@@ -79,6 +86,8 @@ public:
     void timerCallback() override;
 
 private:
+    std::unique_ptr<GlassButton> makeGlassButton (int iconKind, const juce::String& tooltip);
+
     LookAndFeelVU faceLookAndFeel;
     juce::LookAndFeel_V3 labelLookAndFeel; // the name label ignores the skin's label drawing
 
@@ -95,6 +104,7 @@ private:
 
     std::unique_ptr<VUBackground> background;
     std::unique_ptr<Label_Brimvolde> nameLabel;
+    std::unique_ptr<GlassButton> settingsButton, contrastButton;
     std::unique_ptr<VUmeterComponentScaleOnly> scaleHolder;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VuComponent)

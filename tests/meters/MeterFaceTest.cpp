@@ -274,3 +274,49 @@ TEST (MeterFace, ScaleLayersTooSmallForTheShadowBlurAreNotDrawn)
         holder.setLookAndFeel (nullptr);
     }
 }
+
+TEST (MeterFace, OnlyTheFirstFaceCarriesGlassButtons)
+{
+    VuComponent first (0), second (1);
+    first.setBounds (0, 0, 594, 296);
+    second.setBounds (0, 0, 594, 296);
+    EXPECT_EQ (second.getSettingsButton(), nullptr);
+    EXPECT_EQ (second.getContrastButton(), nullptr);
+    second.setMetersOnlyState (true, true); // nothing to hide on the second face
+
+    ASSERT_NE (first.getSettingsButton(), nullptr);
+    ASSERT_NE (first.getContrastButton(), nullptr);
+    EXPECT_EQ (first.getSettingsButton()->getBounds(), juce::Rectangle<int> (16, 24, 50, 50));
+    EXPECT_EQ (first.getContrastButton()->getBounds(), juce::Rectangle<int> (16, 74, 50, 50));
+    EXPECT_EQ (first.getSettingsButton()->getTooltip(), "click to enter the advanced meter settings");
+    EXPECT_EQ (first.getContrastButton()->getTooltip(), "click to set the VU look to contrasting colours");
+
+    first.applySkinColours (4);
+    EXPECT_EQ (first.getContrastButton()->findColour (juce::TextButton::buttonOnColourId).getARGB(),
+               meterColourRow (4, false).first);
+}
+
+TEST (MeterFace, GlassButtonsHideWithEverythingElseOnlyInTheMetersOnlyView)
+{
+    FaceSettings settings;
+    settings.contrast.setRealValue (1);
+    VuComponent face (0);
+    face.setBounds (0, 0, 594, 296);
+    face.bindTo (settings.sources());
+    EXPECT_TRUE (face.getContrastButton()->getToggleState());
+
+    struct Step
+    {
+        bool metersOnly, hideAll, buttonsShown;
+    };
+    // Outside the meters-only view the buttons keep their visibility whatever HideAll says.
+    for (auto step : { Step { false, true, true }, { true, true, false }, { false, false, false },
+                       { true, false, true }, { true, true, false }, { true, false, true } })
+    {
+        settings.metersOnly.setRealValue (step.metersOnly ? 1.0f : 0.0f);
+        settings.hideAll.setRealValue (step.hideAll ? 1.0f : 0.0f);
+        face.timerCallback();
+        EXPECT_EQ (face.getSettingsButton()->isVisible(), step.buttonsShown) << step.metersOnly << step.hideAll;
+        EXPECT_EQ (face.getContrastButton()->isVisible(), step.buttonsShown) << step.metersOnly << step.hideAll;
+    }
+}
