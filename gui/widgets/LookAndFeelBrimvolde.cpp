@@ -187,8 +187,8 @@ void LookAndFeelBrimvolde::drawPopupMenuItem (juce::Graphics& g, const juce::Rec
         g.setOpacity (0.3f);
 
     auto menuFont = getPopupMenuFont();
-    if (menuFont.getHeight() > (float) r.getHeight())
-        menuFont.setHeight (juce::jmax (0.1f, (float) r.getHeight()));
+    if (menuFont.getHeight() > (float) area.getHeight())
+        menuFont.setHeight (juce::jmax (0.1f, (float) area.getHeight()));
     g.setFont (menuFont);
 
     const auto iconArea = r.removeFromLeft ((r.getHeight() * 5) / 4).reduced (3).toFloat();
