@@ -1,0 +1,35 @@
+#pragma once
+
+#include "processor/Processor.h"
+#include "support/TempHome.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace juce
+{
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+/** Runs every message already queued (asynchronous notifications, clicks). */
+inline void runPendingMessages()
+{
+    for (int guard = 0; guard < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++guard)
+    {
+    }
+}
+
+/** A processor in a home folder of its own, so presets and default.xml the
+    test writes vanish with it. */
+struct ProcessorInTempHome
+{
+    TempHome home;
+    std::unique_ptr<Processor> processor = std::make_unique<Processor>();
+
+    Processor& p() { return *processor; }
+
+    cParam& setting (Setting::Id id) { return *processor->settings[(size_t) id]; }
+    void set (Setting::Id id, bool on) { setting (id).setRealValue (on ? 1.0f : 0.0f); }
+
+    /** Host automation: the value changes without any notification from the editor side. */
+    void automate (juce::AudioProcessorParameter& parameter, float normalised) { parameter.setValue (normalised); }
+};
