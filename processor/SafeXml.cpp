@@ -29,7 +29,15 @@ std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
     if (text.isEmpty() || ! isWithinParserLimits (text))
         return nullptr;
 
-    return juce::XmlDocument::parse (text);
+    // JUCE's parser hands back what it read before an error, and a text cut
+    // off inside a tag gives an element without attributes and no error. A
+    // whole document ends with '>', so anything else is a fragment.
+    if (! text.trimEnd().endsWithChar ('>'))
+        return nullptr;
+
+    juce::XmlDocument document (text);
+    auto element = document.getDocumentElement();
+    return document.getLastParseError().isEmpty() ? std::move (element) : nullptr;
 }
 
 juce::String readSmallTextFile (const juce::File& file)

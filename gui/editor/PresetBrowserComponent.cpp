@@ -1,0 +1,389 @@
+#include "gui/editor/PresetBrowserComponent.h"
+
+#include "processor/Processor.h"
+
+namespace
+{
+    bool settingOn (const Processor& p, Setting::Id id) { return p.settings[(size_t) id]->getRealValue() > 0.5f; }
+
+    const char* const categoryNames[] = { "Metering", "Mixing", "USER" };
+}
+
+PresetBrowserComponent::PresetBrowserComponent (Processor& p) : processor (p)
+{
+    setBufferedToImage (true);
+
+    look = std::make_unique<LookAndFeelPresetBrowser>();
+    presetMenu.setLookAndFeel (look.get());
+
+    caption = std::make_unique<Label_Brimvolde> ("PRESETS:", juce::String());
+    caption->setEditable (false, false, false);
+    caption->setJustificationType (juce::Justification::centredRight);
+
+    nameButton = std::make_unique<juce::TextButton> ("Default");
+    nameButton->setLookAndFeel (look.get());
+    nameButton->setClickingTogglesState (false);
+    nameButton->setTooltip ("Preset menu incl. options to save your own preset and save a default setting for the plugin");
+    nameButton->addListener (this);
+
+    nextButton = std::make_unique<ArrowButton_Brimvolde> (0.0f, "next preset");
+    nextButton->setTooltip ("go to next preset");
+    nextButton->flipWhenOn = false;
+    nextButton->addListener (this);
+
+    previousButton = std::make_unique<ArrowButton_Brimvolde> (0.5f, "previous preset");
+    previousButton->setTooltip ("go to previous preset");
+    previousButton->flipWhenOn = false;
+    previousButton->addListener (this);
+
+    nameFrame = std::make_unique<ComboBox_Brimvolde> (juce::String());
+
+    addAndMakeVisible (*caption);
+    addAndMakeVisible (*nameFrame);
+    addAndMakeVisible (*nameButton);
+    addAndMakeVisible (*previousButton);
+    addAndMakeVisible (*nextButton);
+
+    buildPresetMenu();
+    startTimer (100);
+}
+
+PresetBrowserComponent::~PresetBrowserComponent()
+{
+    // The name button must not outlive the look it draws with; a chooser
+    // destroyed before it completes never calls back.
+    nameButton = nullptr;
+    nextButton = nullptr;
+    previousButton = nullptr;
+    fileChooser = nullptr;
+    nameFrame = nullptr;
+    presetMenu.setLookAndFeel (nullptr);
+    presetMenu.clear();
+    for (auto& menu : categoryMenus)
+        menu.clear();
+    look = nullptr;
+    caption = nullptr;
+}
+
+//==============================================================================
+void PresetBrowserComponent::resized()
+{
+    const int w = getWidth(), h = getHeight();
+    const bool metersOnly = settingOn (processor, Setting::ShowMetersOnly);
+
+    look->setMenuFontHeight ((float) h / 45.0f * (metersOnly ? 27.0f : 21.0f));
+
+    if (metersOnly)
+    {
+        for (juce::Component* c : { (juce::Component*) nameFrame.get(), (juce::Component*) nextButton.get(),
+                                    (juce::Component*) previousButton.get(), (juce::Component*) caption.get() })
+            c->setVisible (false);
+        nameButton->setBounds (0, 0, w, h);
+        return;
+    }
+
+    nameFrame->setVisible (true);
+    const int g = (int) (0.025 * h);
+
+    if (! settingOn (processor, Setting::ShowDualMeters))
+    {
+        nextButton->setVisible (false);
+        previousButton->setVisible (false);
+        caption->setVisible (false);
+        const int f = (int) (0.08 * w);
+        nameFrame->setBounds (0, g, (int) (4.2 * h), h - 2 * g);
+        nameButton->setBounds (f, (int) (-0.08f * (float) h), w - 2 * f, h);
+        return;
+    }
+
+    nextButton->setVisible (true);
+    previousButton->setVisible (true);
+    caption->setVisible (true);
+
+    caption->setBounds (0, (int) (0.18 * h), 3 * h, (int) (0.6 * h));
+    const int m = w - (int) (2.1 * h) - 3 * h;
+    nameFrame->setBounds (3 * h, g, m, h - 2 * g);
+    const int t = (int) (0.03 * w);
+    nameButton->setBounds (3 * h + t, (int) (-0.08 * h), m - 2 * t, h);
+
+    const int a = h / 2;
+    const int x = w - (int) ((h - 2 * g) * 2.2);
+    const int b = (int) (a * 1.8);
+    previousButton->setBounds (x, 0, a, b);
+    nextButton->setBounds (x + a, 0, a, b);
+}
+
+void PresetBrowserComponent::timerCallback()
+{
+    showPresetName();
+}
+
+void PresetBrowserComponent::showPresetName()
+{
+    const auto name = processor.getPresetName();
+    if (nameButton->getButtonText() != name)
+        nameButton->setButtonText (name);
+}
+
+//==============================================================================
+void PresetBrowserComponent::buildPresetMenu()
+{
+    processor.rebuildPresetList();
+
+    presetMenu.clear();
+    juce::PopupMenu loadMenu, saveMenu;
+    loadMenu.addItem (loadFromFile, "from file...");
+    loadMenu.addItem (resetToDefault, "reset to default");
+    saveMenu.addItem (saveToFile, "save to file");
+    saveMenu.addItem (saveAsDefault, "save as default");
+
+    presetMenu.addSubMenu ("load", loadMenu);
+    presetMenu.addSubMenu ("save", saveMenu);
+    presetMenu.addSeparator();
+    presetMenu.addItem (copyToClipboard, "copy to clipboard");
+    presetMenu.addItem (pasteFromClipboard, "paste from clipboard");
+    presetMenu.addSeparator();
+    presetMenu.addSectionHeader ("Presets");
+
+    for (auto& menu : categoryMenus)
+        menu.clear();
+
+    for (int i = 0; i < Processor::numFactoryPresets; ++i)
+    {
+        const auto* preset = processor.factoryPresets[(size_t) i].get();
+        if (preset == nullptr)
+            continue;
+        const int category = preset->getIntAttribute ("presetcategory", 0);
+        if (category >= 0 && category <= 2)
+            categoryMenus[(size_t) category].addItem (i + 1, preset->getStringAttribute ("presetname"));
+    }
+
+    presetMenu.addSubMenu (categoryNames[0], categoryMenus[0]);
+    presetMenu.addSubMenu (categoryNames[1], categoryMenus[1]);
+
+    if (processor.numPresets > Processor::numFactoryPresets)
+        for (int j = 0; j < processor.userPresetNames.size(); ++j)
+            categoryMenus[2].addItem (j + firstUserPresetResult, processor.userPresetNames[j]);
+
+    presetMenu.addSubMenu (categoryNames[2], categoryMenus[2]);
+
+    nameButton->setButtonText (processor.getPresetName());
+}
+
+void PresetBrowserComponent::buttonClicked (juce::Button* button)
+{
+    if (button == nameButton.get())
+    {
+        buildPresetMenu();
+        presetMenu.showMenuAsync (juce::PopupMenu::Options(), menuResultCallback());
+    }
+    else if (button == previousButton.get())
+    {
+        stepToPrevious();
+    }
+    else if (button == nextButton.get())
+    {
+        stepToNext();
+    }
+}
+
+juce::String PresetBrowserComponent::presetText (int index) const
+{
+    return juce::isPositiveAndBelow (index, processor.presetList.size()) ? processor.presetList[index] : juce::String();
+}
+
+void PresetBrowserComponent::applyListEntry (int index)
+{
+    processor.applyPresetText (presetText (index));
+    nameButton->setButtonText (processor.getPresetName());
+}
+
+void PresetBrowserComponent::stepToPrevious()
+{
+    const int last = processor.lastPresetNumber.load();
+    if (last + 1 <= 1)
+        return;
+
+    applyListEntry (last - 1);
+    processor.lastPresetNumber = last - 1;
+}
+
+void PresetBrowserComponent::stepToNext()
+{
+    const int count = processor.presetList.size();
+    const int next = juce::jlimit (0, count, processor.lastPresetNumber.load() + 1);
+
+    if (next == count)
+    {
+        processor.lastPresetNumber = count - 1;
+        return;
+    }
+
+    applyListEntry (next);
+    processor.lastPresetNumber = next;
+}
+
+void PresetBrowserComponent::handlePresetMenuResult (int result)
+{
+    switch (result)
+    {
+        case loadFromFile:       openLoadDialog(); return;
+        case resetToDefault:     resetToDefaultPreset(); return;
+        case saveToFile:         openSaveDialog(); return;
+        case saveAsDefault:      saveCurrentAsDefault(); return;
+        case copyToClipboard:    juce::SystemClipboard::copyTextToClipboard (currentPresetText()); return;
+        case pasteFromClipboard: applyPastedText (juce::SystemClipboard::getTextFromClipboard()); return;
+        default: break;
+    }
+
+    if (result >= 1 && result <= processor.numPresets)
+    {
+        processor.lastPresetNumber = result - 1;
+        applyListEntry (result - 1);
+    }
+}
+
+//==============================================================================
+juce::File PresetBrowserComponent::userPresetFolder() const
+{
+    return juce::File (processor.getDataFolder()).getChildFile ("UserPresets");
+}
+
+void PresetBrowserComponent::openLoadDialog()
+{
+    fileChooser = std::make_unique<juce::FileChooser> ("Load Preset:",
+                                                       juce::File::getSpecialLocation (juce::File::userHomeDirectory),
+                                                       "*.xml", useNativeFileDialogs);
+    fileChooser->launchAsync (loadDialogFlags, fileChosenCallback (false));
+}
+
+void PresetBrowserComponent::openSaveDialog()
+{
+    const auto folder = userPresetFolder();
+    if (! folder.isDirectory())
+        folder.createDirectory();
+    else if (! folder.hasWriteAccess())
+        folder.setReadOnly (false);
+
+    fileChooser = std::make_unique<juce::FileChooser> ("Save Preset:", folder, "*.xml", useNativeFileDialogs);
+    fileChooser->launchAsync (saveDialogFlags, fileChosenCallback (true));
+}
+
+std::function<void (int)> PresetBrowserComponent::menuResultCallback()
+{
+    return [safe = juce::Component::SafePointer<PresetBrowserComponent> (this)] (int result)
+    {
+        if (safe != nullptr)
+            safe->handlePresetMenuResult (result);
+    };
+}
+
+std::function<void (const juce::FileChooser&)> PresetBrowserComponent::fileChosenCallback (bool saving)
+{
+    return [safe = juce::Component::SafePointer<PresetBrowserComponent> (this), saving] (const juce::FileChooser& chooser)
+    {
+        if (safe == nullptr)
+            return;
+        if (saving)
+            safe->saveFileChosen (chooser);
+        else
+            safe->loadFileChosen (chooser);
+    };
+}
+
+void PresetBrowserComponent::loadFileChosen (const juce::FileChooser& chooser)
+{
+    loadPresetFromFile (chooser.getResult());
+}
+
+void PresetBrowserComponent::saveFileChosen (const juce::FileChooser& chooser)
+{
+    savePresetToFile (chooser.getResult());
+}
+
+void PresetBrowserComponent::loadPresetFromFile (const juce::File& chosen)
+{
+    if (chosen == juce::File())
+        return;
+
+    const auto file = chosen.withFileExtension ("xml");
+    if (auto element = juce::XmlDocument (file).getDocumentElement())
+        processor.applyPreset (*element);
+
+    nameButton->setButtonText (processor.getPresetName());
+}
+
+void PresetBrowserComponent::savePresetToFile (const juce::File& chosen)
+{
+    // A cancelled dialog gives no file: nothing is named, written or listed.
+    if (chosen == juce::File())
+        return;
+
+    // "My.Mix" typed in the dialog becomes My.xml, named My.
+    const auto file = chosen.withFileExtension ("xml");
+    const auto name = file.getFileNameWithoutExtension();
+
+    processor.setPresetName (name);
+    processor.savePresetFile (file);
+    nameButton->setButtonText (name);
+
+    buildPresetMenu();   // rebuilds the preset list first
+
+    for (int i = 0; i < processor.presetList.size(); ++i)
+        if (auto element = juce::parseXML (processor.presetList[i]))
+            if (element->getStringAttribute ("presetname") == processor.getPresetName())
+                processor.lastPresetNumber = i;
+}
+
+void PresetBrowserComponent::saveCurrentAsDefault()
+{
+    juce::XmlElement element (Processor::getStateTagName());
+    processor.setPresetName ("DEFAULT");
+    processor.writePreset (element);
+
+    const auto file = juce::File (processor.getDataFolder()).getChildFile ("default.xml");
+    if (! file.existsAsFile())
+        file.create();
+    else if (! file.hasWriteAccess())
+        file.setReadOnly (false);
+
+    element.writeTo (file);
+
+    processor.overlayDefaultPreset();
+    processor.applyStateElement();
+}
+
+void PresetBrowserComponent::resetToDefaultPreset()
+{
+    processor.lastPresetNumber = -1;
+    processor.overlayDefaultPreset();
+    processor.applyStateElement();
+    processor.applyPreset (processor.stateElement);
+}
+
+juce::String PresetBrowserComponent::currentPresetText() const
+{
+    juce::XmlElement element (Processor::getStateTagName());
+    processor.writePreset (element);
+    return element.toString();
+}
+
+void PresetBrowserComponent::applyPastedText (const juce::String& text)
+{
+    processor.applyPresetText (text);
+    nameButton->setButtonText (processor.getPresetName());
+}
+
+void PresetBrowserComponent::applyMenuColours()
+{
+    auto& skinLook = getLookAndFeel();
+    const auto from = [&skinLook] (int id) { return skinLook.isColourSpecified (id) ? skinLook.findColour (id) : juce::Colours::black; };
+
+    look->setColour (juce::TextButton::textColourOffId, from (juce::TextButton::textColourOffId));
+    look->setColour (juce::PopupMenu::backgroundColourId, from (juce::TextButton::buttonColourId));
+    look->setColour (juce::PopupMenu::textColourId, from (juce::TextButton::textColourOffId));
+    look->setColour (juce::PopupMenu::highlightedBackgroundColourId, from (juce::PopupMenu::textColourId));
+    look->setColour (juce::PopupMenu::highlightedTextColourId, from (juce::PopupMenu::backgroundColourId));
+    look->setColour (juce::PopupMenu::headerTextColourId, from (juce::PopupMenu::textColourId));
+    nameButton->repaint();
+}
