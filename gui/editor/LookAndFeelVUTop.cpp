@@ -1,0 +1,4 @@
+#include "gui/editor/LookAndFeelVUTop.h"
+
+LookAndFeelVUTop::LookAndFeelVUTop() = default;
+LookAndFeelVUTop::~LookAndFeelVUTop() = default;
