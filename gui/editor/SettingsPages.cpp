@@ -22,6 +22,8 @@ juce::DialogWindow* SettingsPages::openGlobalSettings()
 
 juce::DialogWindow* SettingsPages::launch (std::unique_ptr<juce::Component> page, const juce::String& title)
 {
+    const auto pageSize = page->getBounds().withZeroOrigin();
+
     juce::DialogWindow::LaunchOptions options;
     options.content.setOwned (page.release());
     options.dialogTitle = title;
@@ -32,6 +34,12 @@ juce::DialogWindow* SettingsPages::launch (std::unique_ptr<juce::Component> page
     options.componentToCentreAround = nullptr;   // centred on the screen
 
     auto* dialog = options.launchAsync();
+
+    // The dialog is sized around its page before it swaps JUCE's title bar
+    // for the native one, which would leave the page that much larger than
+    // its fixed size.
+    dialog->setContentComponentSize (pageSize.getWidth(), pageSize.getHeight());
+    dialog->centreWithSize (dialog->getWidth(), dialog->getHeight());
     dialogs.removeIf ([] (const auto& d) { return d == nullptr; });
     dialogs.add (dialog);
     return dialog;

@@ -1,0 +1,84 @@
+#include "SettingsPageFixture.h"
+
+#include "gui/editor/GlobalSettingsComponent.h"
+#include "gui/editor/MeterSettingsComponent.h"
+#include "gui/editor/SettingsPages.h"
+#include "VirtualDisplay.h"
+
+namespace
+{
+    /** JUCE looks for screens once per process, so a private X server must be
+        up before any test of the binary makes a window part; started only
+        when dialog tests are among those to run. */
+    struct DialogScreen : ::testing::Environment
+    {
+        void SetUp() override
+        {
+            const auto& tests = *::testing::UnitTest::GetInstance();
+
+            for (int i = 0; i < tests.total_test_suite_count(); ++i)
+                if (juce::String (tests.GetTestSuite (i)->name()) == "SettingsDialogTest" && tests.GetTestSuite (i)->should_run())
+                    VirtualDisplay::ensureDisplay();
+        }
+    };
+
+    [[maybe_unused]] auto* const dialogScreen = ::testing::AddGlobalTestEnvironment (new DialogScreen);
+}
+
+/** The pages in their dialogs, on a screen of their own when there is none. */
+class SettingsDialogTest : public SettingsPageTest
+{
+protected:
+    void SetUp() override
+    {
+        if (! VirtualDisplay::ensureDisplay() || ! VirtualDisplay::juceHasScreen())
+            GTEST_SKIP() << "no X display for dialog windows";
+    }
+};
+
+TEST_F (SettingsDialogTest, PagesOpenAsDialogsAndCloseFromTheirButtons)
+{
+    SettingsPages pages (*processor);
+    auto* meterDialog = pages.openMeterSettings();
+    auto* globalDialog = pages.openGlobalSettings();
+    ASSERT_NE (meterDialog, nullptr);
+    ASSERT_NE (globalDialog, nullptr);
+    EXPECT_EQ (pages.numOpen(), 2);
+    EXPECT_EQ (meterDialog->getName(), "Meter Settings");
+    EXPECT_EQ (globalDialog->getName(), "Global Settings");
+    EXPECT_TRUE (meterDialog->isCurrentlyModal (false) || globalDialog->isCurrentlyModal (false));
+
+    auto* meterPage = dynamic_cast<MeterSettingsComponent*> (meterDialog->getContentComponent());
+    auto* globalPage = dynamic_cast<GlobalSettingsComponent*> (globalDialog->getContentComponent());
+    ASSERT_NE (meterPage, nullptr);
+    ASSERT_NE (globalPage, nullptr);
+    EXPECT_EQ (meterPage->getWidth(), 450);
+    EXPECT_EQ (globalPage->getHeight(), 490);
+    EXPECT_FALSE (meterDialog->isResizable());
+
+    click (child<juce::TextButton> (*meterPage, "close"));
+    EXPECT_EQ (pages.numOpen(), 1);
+
+    click (child<juce::TextButton> (*globalPage, "buttonSetSave"));
+    EXPECT_EQ (pages.numOpen(), 0);
+    EXPECT_TRUE (settingsFile().existsAsFile());
+}
+
+TEST_F (SettingsDialogTest, InstanceDeletedWithItsPagesOpen)
+{
+    // The host closes the window, then deletes the instance: the pages go
+    // with the window, and the meter page puts its type back while the
+    // processor is still there.
+    processor->meterType = 5;
+    auto pages = std::make_unique<SettingsPages> (*processor);
+    auto* dialog = pages->openMeterSettings();
+    pages->openGlobalSettings();
+    click (child<juce::TextButton> (*dialog->getContentComponent(), "VU"));
+    EXPECT_EQ (processor->meterType.load(), 0);
+
+    pages.reset();
+    EXPECT_EQ (processor->meterType.load(), 5);
+    processor.reset();
+    runPendingMessages();   // the modal manager's late clean-up finds nothing to delete
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
