@@ -47,9 +47,12 @@ private:
             // The server goes when the test process does, whichever way.
             ::prctl (PR_SET_PDEATHSIG, SIGTERM);
             ::close (fds[0]);
+            // Far from :0, which JUCE connects to in any process that has no
+            // DISPLAY: other tests running beside this one must not find it.
             const auto fd = std::to_string (fds[1]);
-            ::execl ("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-                     "1280x1024x24", (char*) nullptr);
+            const auto firstNumber = ":" + std::to_string (400 + ::getpid() % 500);
+            ::execl ("/usr/bin/Xvfb", "Xvfb", firstNumber.c_str(), "-displayfd", fd.c_str(), "-nolisten", "tcp",
+                     "-screen", "0", "1280x1024x24", (char*) nullptr);
             ::_exit (127);
         }
 
