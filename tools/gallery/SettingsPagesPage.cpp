@@ -82,4 +82,10 @@ OXLO_GALLERY_PAGE ("editor/settings-pages")
         skins.add (page, "global page, skin " + juce::String (skin), 0.5f);
     }
     context.write ("editor/settings-pages/every-skin", skins);
+
+    GallerySheet zoom ("Meter settings page at twice its size", 1);
+    p.skin = 0;
+    p.meterType = 1;
+    addMeterPage (zoom, p, "DIN, every inf on", 2.0f);
+    context.write ("editor/settings-pages/zoom", zoom);
 }
