@@ -82,3 +82,24 @@ TEST_F (SettingsDialogTest, InstanceDeletedWithItsPagesOpen)
     runPendingMessages();   // the modal manager's late clean-up finds nothing to delete
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
+
+TEST_F (SettingsDialogTest, EscapeAndTheTitleBarCloseDismissWithoutSaving)
+{
+    SettingsPages pages (*processor);
+
+    for (const bool escape : { true, false })
+    {
+        SCOPED_TRACE (escape ? "escape" : "title bar");
+        for (auto* dialog : { pages.openGlobalSettings(), pages.openMeterSettings() })
+        {
+            if (escape)
+                static_cast<juce::Component*> (dialog)->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+            else
+                dialog->closeButtonPressed();
+            runPendingMessages();
+        }
+
+        EXPECT_EQ (pages.numOpen(), 0);
+        EXPECT_FALSE (settingsFile().exists());
+    }
+}
