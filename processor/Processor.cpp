@@ -40,11 +40,6 @@ const juce::String Processor::getName() const
     return "Oxlomaster";
 }
 
-juce::AudioProcessorEditor* Processor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
 juce::int32 Processor::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet&,
                                                        const juce::AudioChannelSet& mainOutputLayout,
                                                        bool idForAudioSuite) const

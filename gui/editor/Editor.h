@@ -1,0 +1,83 @@
+#pragma once
+
+#include "gui/editor/DisplayState.h"
+#include "gui/editor/MainComponent.h"
+#include "gui/editor/MeterFrame.h"
+#include "gui/editor/WindowLayout.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_opengl/juce_opengl.h>
+
+#include <memory>
+
+class Processor;
+
+/** The plug-in window. It owns the whole component tree: the meter parts it
+    lays out itself and, on top of them, the main component with the
+    background and the controls. It owns the GUI scale every layout of the
+    window multiplies its base pixels by.
+
+    Nothing is pushed to it: a refresh timer at the chosen needle refresh
+    rate copies the meter results into the meter parts on every tick (each
+    part repainted only when its value changed) and, on every third tick,
+    compares the display state with its cached copy and re-skins or re-lays
+    out only what changed. Message thread only. */
+class Editor : public juce::AudioProcessorEditor, public juce::Timer
+{
+public:
+    explicit Editor (Processor&);
+    ~Editor() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    /** The refresh tick; tests call it directly. */
+    void timerCallback() override;
+
+    /** Applies a skin (0..7, others give 0) and the contrast to the meter parts. */
+    void setSkin (int skin);
+
+    /** Shows and hides the meter parts for the view and restarts the timer
+        at the current refresh rate. */
+    void updateVisibilityAndTimer();
+
+    /** A base-pixel value at the current GUI scale. */
+    int scaled (int baseValue) const noexcept;
+
+    /** Creates the tooltip window (200 ms delay) or deletes it. */
+    void setTooltipsEnabled (bool on);
+
+    //==============================================================================
+    float getGuiScale() const noexcept { return guiScale; }
+    bool hasTooltipWindow() const noexcept { return tooltipWindow != nullptr; }
+    const DisplayState& cachedState() const noexcept { return cached; }
+    bool isUsingOpenGL() const noexcept { return openGLContext.getTargetComponent() != nullptr; }
+
+    /** What the last tick showed (needles and bar meters). */
+    const MeterFrame& shownFrame() const noexcept { return shown; }
+    bool isSecondNeedleShown() const noexcept { return secondNeedleShown; }
+
+private:
+    /** The view the window's size and the meters' places follow. */
+    WindowView currentView() const noexcept;
+
+    /** Runs the state check; returns after any re-skin or re-layout it needs. */
+    void checkDisplayState();
+
+    /** Copies this tick's meter results into the meter parts. */
+    void copyMeters();
+
+    Processor& processor;
+    juce::OpenGLContext openGLContext;
+    float guiScale = 1.25f;   // replaced from the size table in the constructor
+    std::unique_ptr<MainComponent> mainComponent;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+
+    DisplayState cached;
+    bool dualShown = false;         // two meters: ShowDualMeters and not mono
+    bool secondNeedleShown = false;
+    MeterFrame shown;
+    juce::uint8 tickCounter = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <cstdint>
+
+/*  The editor's fixed tables: the GUI scale of each window size, the needle
+    refresh rates, the K-system reference of each RMS offset and the main
+    needles' style of each skin. Every lookup limits its index to its table,
+    since the indices come from states, presets and settings.xml that may
+    carry anything. */
+namespace EditorTables
+{
+    //==============================================================================
+    // GUI scale
+
+    constexpr int numGuiSizes = 6;
+
+    /** The factor every layout of the window multiplies its base pixels by;
+        a size outside 0..5 is limited to the table. */
+    float guiScaleFor (int guiSize) noexcept;
+
+    /** The size selectors' names of the sizes ("50%" .. "200%"). */
+    const char* guiSizeLabel (int guiSize) noexcept;
+
+    /** One base-pixel term in pixels: the product taken in single precision,
+        rounded to the nearest integer (ties to even). Each term of a sum is
+        scaled by itself, so scaled (33) + scaled (50) need not equal scaled (83). */
+    inline int scaled (int baseValue, float scale) noexcept
+    {
+        return juce::roundToInt ((float) baseValue * scale);
+    }
+
+    //==============================================================================
+    // Refresh rates
+
+    constexpr int numRefreshRates = 4;
+
+    /** Frames per second of the needle refresh-rate index, limited to 0..3. */
+    int framesPerSecond (int refreshRateIndex) noexcept;
+
+    /** The refresh timer's period in ms (1000 / fps, integer division). */
+    int refreshPeriodMs (int refreshRateIndex) noexcept;
+
+    //==============================================================================
+    // Bar-meter level offsets
+
+    /** K reference a and level offset b (dB) for an RMS offset index; the bar
+        meter scales its level by 10^((a - b) / 20). */
+    struct LevelOffset
+    {
+        float kReference;
+        float levelOffset;
+    };
+
+    /** False for an index outside 0..4, which leaves a meter's pair as it was. */
+    bool levelOffsetFor (int rmsOffsetIndex, LevelOffset& result) noexcept;
+
+    //==============================================================================
+    // Needle styles
+
+    /** The arguments of a main needle's style, in the needle's order. */
+    struct NeedleStyle
+    {
+        std::int64_t shape;
+        std::int64_t twoToneMode;
+        std::int64_t imageIndex;
+        bool twoToneFlag;
+        float widthPercent;
+        float twoToneFactor;
+    };
+
+    /** The main needles' style for a skin with contrast off or on; a skin
+        outside 0..7 gives skin 0's. */
+    NeedleStyle needleStyleFor (int skin, bool contrast) noexcept;
+
+    /** The second needle (channel 1 over channel 0 in the single view) and
+        the hold needles keep these colours in every skin. */
+    constexpr juce::uint32 secondNeedleColour = 0xffff0000;
+    constexpr juce::uint32 holdNeedleColour = 0xffffa500;
+}

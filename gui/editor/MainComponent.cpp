@@ -1,0 +1,43 @@
+#include "gui/editor/MainComponent.h"
+
+#include "processor/Processor.h"
+
+MainComponent::MainComponent (Processor& p, const float* scale)
+    : processor (p), guiScale (scale), background (p, scale)
+{
+    setInterceptsMouseClicks (false, true);
+    background.setInterceptsMouseClicks (false, false);
+    background.setBufferedToImage (true);
+    addAndMakeVisible (background);
+    cachedBackgroundKey = backgroundKey();
+    startTimer (100);
+}
+
+MainComponent::~MainComponent() = default;
+
+void MainComponent::resized()
+{
+    background.setBounds (getLocalBounds());
+    background.repaint();
+}
+
+void MainComponent::setSkin (int)
+{
+    background.repaint();
+}
+
+int MainComponent::backgroundKey() const noexcept
+{
+    const auto on = [this] (Setting::Id id) { return processor.settings[(size_t) id]->value > 0.5f ? 1 : 0; };
+    return processor.skinIndex() | on (Setting::ShowDualMeters) << 3 | on (Setting::ShowMetersOnly) << 4
+           | on (Setting::HideAll) << 5;
+}
+
+void MainComponent::timerCallback()
+{
+    if (const auto key = backgroundKey(); key != cachedBackgroundKey)
+    {
+        cachedBackgroundKey = key;
+        setSkin (processor.skinIndex());
+    }
+}

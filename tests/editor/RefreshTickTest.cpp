@@ -1,0 +1,124 @@
+#include "EditorFixture.h"
+
+#include <limits>
+
+TEST_F (EditorTest, ARefreshRateChangeRetimesTheTickWithinThreeTicks)
+{
+    const int periods[] = { 38, 45, 52, 62 };
+    processor.globalSettings->needleRefreshRate = 0;
+    const auto editor = open();
+    EXPECT_EQ (editor->getTimerInterval(), 38);
+
+    for (int index : { 3, 1, 2, 0 })
+    {
+        processor.globalSettings->needleRefreshRate = index;
+        const auto before = editor->getTimerInterval();
+        tick (*editor, 2);
+        // The counter may be anywhere in its cycle; within three ticks the new rate holds.
+        tick (*editor);
+        EXPECT_EQ (editor->getTimerInterval(), periods[index]) << "index " << index << ", was " << before;
+    }
+}
+
+TEST_F (EditorTest, TheStateIsCheckedOnEveryThirdTickOnly)
+{
+    processor.globalSettings->showTooltips = false;
+    const auto editor = open();
+
+    processor.globalSettings->showTooltips = true;
+    tick (*editor, 2);
+    EXPECT_FALSE (editor->hasTooltipWindow());
+    tick (*editor);
+    EXPECT_TRUE (editor->hasTooltipWindow());
+
+    processor.globalSettings->showTooltips = false;
+    tick (*editor, 2);
+    EXPECT_TRUE (editor->hasTooltipWindow());
+    tick (*editor);
+    EXPECT_FALSE (editor->hasTooltipWindow());
+}
+
+TEST_F (EditorTest, ANewRmsOffsetClearsHoldNeedleLedAndReadouts)
+{
+    const auto editor = open();
+    tick (*editor, 3);
+    processor.resetReadoutRequest = false;
+    processor.resetPeakRequest = false;
+    processor.resetHoldNeedleRequest = false;
+
+    tick (*editor, 3);
+    EXPECT_FALSE (processor.resetReadoutRequest || processor.resetPeakRequest || processor.resetHoldNeedleRequest)
+        << "nothing changed, nothing is reset";
+
+    processor.settings[(size_t) Setting::RmsOffset]->setRealValue (3.0f);   // K-14
+    tick (*editor, 2);
+    EXPECT_FALSE (processor.resetHoldNeedleRequest);
+    tick (*editor);
+    EXPECT_TRUE (processor.resetReadoutRequest);
+    EXPECT_TRUE (processor.resetPeakRequest);
+    EXPECT_TRUE (processor.resetHoldNeedleRequest);
+    EXPECT_EQ (editor->cachedState().rmsOffset, 3);
+}
+
+TEST_F (EditorTest, NeedleValuesOutsideZeroToOneShowAtTheEnds)
+{
+    constexpr auto nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr auto inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, float> cases[] = { { nan, 0.0f }, { -0.25, 0.0f }, { -inf, 0.0f }, { 1.5, 1.0f },
+                                               { inf, 1.0f }, { 0.25, 0.25f }, { 1.0, 1.0f } };
+
+    set (Setting::ShowDualMeters, true);
+    set (Setting::ShowHoldNeedle, true);
+    const auto editor = open();
+
+    for (auto [position, shown] : cases)
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            processor.needlePosition[c] = position;
+            processor.holdNeedlePosition[c] = position;
+        }
+        tick (*editor);
+        const auto& frame = editor->shownFrame();
+        for (int c = 0; c < 2; ++c)
+        {
+            EXPECT_EQ (frame.mainNeedle[c], shown) << "needle " << c << " at " << position;
+            EXPECT_EQ (frame.holdNeedle[c], shown) << "hold needle " << c << " at " << position;
+        }
+    }
+}
+
+TEST_F (EditorTest, TheSingleViewShowsTheSecondChannelAsARedNeedleUnlessMonoSum)
+{
+    set (Setting::ShowDualMeters, false);
+    processor.displaySolo = 0;   // MonoSum
+    const auto editor = open();
+    EXPECT_FALSE (editor->isSecondNeedleShown());
+
+    processor.needlePosition[1] = 0.75;
+    for (int mode : { 1, 2 })    // Stereo, MidSide
+    {
+        processor.displaySolo = mode;
+        tick (*editor, 3);
+        EXPECT_TRUE (editor->isSecondNeedleShown()) << "mode " << mode;
+        EXPECT_EQ (editor->shownFrame().secondNeedle, 0.75f);
+    }
+
+    processor.displaySolo = 0;
+    tick (*editor, 3);
+    EXPECT_FALSE (editor->isSecondNeedleShown());
+}
+
+TEST_F (EditorTest, OpenGLFollowsTheSettingOnlyWhenTheWindowOpens)
+{
+    processor.globalSettings->useOpenGL = false;
+    auto editor = open();
+    processor.globalSettings->useOpenGL = true;
+    tick (*editor, 3);
+    EXPECT_FALSE (editor->isUsingOpenGL());
+
+    editor = open();
+    EXPECT_TRUE (editor->isUsingOpenGL());
+    editor.reset();   // detaches before its children go
+    processor.globalSettings->useOpenGL = false;
+}
