@@ -1,15 +1,35 @@
 #!/usr/bin/env bash
 # README command (b): installs the dependencies, builds everything and runs
-# every test; then builds the tests of the AAX layer, its adapter, the AAX
-# deliverable and the processor once more with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs them.
+# every test (the plug-in window's tests under a virtual X server); then
+# builds the tests of the AAX layer, its adapter, the AAX deliverable and the
+# processor once more with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/deps.sh
 # The build tree may have been configured without tests by install.sh.
 bash tools/build.sh build -DOXLO_BUILD_TESTS=ON -DOXLO_BUILD_BENCHMARKS=ON
-ctest --test-dir build --output-on-failure --no-tests=error -j "$(nproc)"
+# The window tests below get an X server of their own; here they skip.
+env -u DISPLAY ctest --test-dir build --output-on-failure --no-tests=error -j "$(nproc)"
+
+# The plug-in's own window in a real host window (VST3 and VST2), on an X
+# server started here and stopped by its process id. -displayfd picks a free
+# display number and reports it once the server accepts clients.
+display_file=$(mktemp)
+Xvfb -displayfd 5 -screen 0 1600x1200x24 -nolisten tcp 5>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT
+for _ in $(seq 100); do
+    [ -s "$display_file" ] && break
+    sleep 0.1
+done
+[ -s "$display_file" ] || { echo "Xvfb did not start" >&2; exit 1; }
+DISPLAY=":$(head -n1 "$display_file")" ctest --test-dir build --output-on-failure --no-tests=error -R 'EditorWindowTest'
+kill "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null || true
+trap - EXIT
+rm -f "$display_file"
 
 # Only the tests run below are built in the sanitizer tree.
 OXLO_TARGETS="aax_tests aax_deliverable_tests aax_adapter_tests processor_tests" bash tools/build.sh build-sanitizers \

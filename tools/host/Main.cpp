@@ -4,6 +4,8 @@
 //   oxlohost run  <plug-in> [options]          runs a generated signal through, prints figures
 //   oxlohost meters <plug-in> [options]        runs the signal for each meter type, prints the meters
 //   oxlohost save <plug-in> <file> [options]   writes the plug-in's state to a file
+//   oxlohost editor <plug-in> [options]        opens the plug-in's window with moving needles,
+//                                              grabs it into a PNG, prints the CPU it used
 //
 // <plug-in> is a ".vst3" bundle or a VST2 shared library. Options, applied in
 // this order before the command:
@@ -12,8 +14,12 @@
 // Options of "run" and "meters":
 //   --rate <Hz> --block <samples> --channels <1|2> --seconds <s>
 //   --tone <Hz> --level <dBFS> --noise --double
+// Options of "editor" (the display choices go through the plug-in's state):
+//   --seconds <s> --picture <file.png> --skin <0..7> --size <0..5> --type <0..5>
+//   --view single|dual|meters --panel on|off --label on|off
 
 #include "AudioRun.h"
+#include "EditorWindow.h"
 #include "HostedPlugin.h"
 
 #include <iostream>
@@ -31,8 +37,10 @@ namespace
 
     int usage()
     {
-        std::cerr << "usage: oxlohost info|run|meters|save <plug-in> [file] [--load file] [--set name=value]...\n"
-                     "       run and meters options: --rate Hz --block n --channels 1|2 --seconds s --tone Hz --level dBFS --noise --double\n";
+        std::cerr << "usage: oxlohost info|run|meters|save|editor <plug-in> [file] [--load file] [--set name=value]...\n"
+                     "       run and meters options: --rate Hz --block n --channels 1|2 --seconds s --tone Hz --level dBFS --noise --double\n"
+                     "       editor options: --seconds s --picture file.png --skin 0..7 --size 0..5 --type 0..5\n"
+                     "                       --view single|dual|meters --panel on|off --label on|off\n";
         return 2;
     }
 
@@ -42,7 +50,8 @@ namespace
             return false;
 
         args.command = argv[1];
-        const juce::StringArray valued { "--rate", "--block", "--channels", "--seconds", "--tone", "--level" };
+        const juce::StringArray valued { "--rate", "--block", "--channels", "--seconds", "--tone", "--level",
+                                         "--picture", "--skin", "--size", "--type", "--view", "--panel", "--label" };
 
         for (int i = 2; i < argc; ++i)
         {
@@ -139,6 +148,44 @@ namespace
         return true;
     }
 
+    /** The editor's display choices, set through the plug-in's state as a host restores a project. */
+    bool applyDisplayChoices (HostedPlugin& hosted, const Arguments& args, juce::String& error)
+    {
+        juce::StringPairArray attributes;
+        const std::pair<const char*, const char*> direct[] = { { "--skin", "Skin" }, { "--size", "GUIsize" }, { "--type", "MeterType" } };
+
+        for (auto [option, attribute] : direct)
+            if (args.values.containsKey (option))
+                attributes.set (attribute, juce::String (args.values[option].getIntValue()));
+
+        const auto onOff = [&] (const char* option, const char* attribute)
+        {
+            if (args.values.containsKey (option))
+                attributes.set (attribute, args.values[option] == "on" ? "1" : "0");
+        };
+        onOff ("--panel", "ShowPanel");
+        onOff ("--label", "ShowInstanceLabel");
+
+        if (args.values.containsKey ("--view"))
+        {
+            const auto view = args.values["--view"];
+            if (view != "single" && view != "dual" && view != "meters")
+            {
+                error = "--view takes single, dual or meters";
+                return false;
+            }
+            attributes.set ("ShowMetersOnly", view == "meters" ? "1" : "0");
+            if (view != "meters")
+                attributes.set ("ShowDualMeters", view == "dual" ? "1" : "0");
+        }
+
+        for (const auto& key : attributes.getAllKeys())
+            if (! hosted.setStateAttribute (key, attributes[key], error))
+                return false;
+
+        return true;
+    }
+
     RunSettings runSettings (const Arguments& args)
     {
         RunSettings s;
@@ -182,6 +229,15 @@ namespace
             if (args.command == "meters")
                 return runMeters (*hosted, settings, error);
 
+            if (args.command == "editor")
+            {
+                EditorSettings editor;
+                editor.seconds = args.values.containsKey ("--seconds") ? args.values["--seconds"].getDoubleValue() : editor.seconds;
+                if (args.values.containsKey ("--picture"))
+                    editor.picture = juce::File::getCurrentWorkingDirectory().getChildFile (args.values["--picture"]);
+                return applyDisplayChoices (*hosted, args, error) && runEditor (*hosted, settings, editor, error);
+            }
+
             if (args.positional.size() < 2)
             {
                 error = "save needs a file";
@@ -202,8 +258,11 @@ int main (int argc, char* argv[])
 {
     Arguments args;
 
-    if (! parse (argc, argv, args) || ! juce::StringArray ({ "info", "run", "meters", "save" }).contains (args.command))
+    if (! parse (argc, argv, args) || ! juce::StringArray ({ "info", "run", "meters", "save", "editor" }).contains (args.command))
         return usage();
+
+    if (args.command == "editor")
+        prepareXlibForEditor();
 
     juce::ScopedJuceInitialiser_GUI juce;
     QuietLogger quiet;

@@ -1,0 +1,73 @@
+// The plug-in's own window in a real top-level window of the command-line
+// host, grabbed from the X server. Runs where an X display is given (the
+// test command starts one); skipped elsewhere.
+
+#include "HostProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace
+{
+    struct WindowCase
+    {
+        const char* format;
+        const char* path;
+        const char* view;
+        const char* label;
+        int skin;
+        int width, height;
+    };
+
+    void PrintTo (const WindowCase& c, std::ostream* os) { *os << c.format << " " << c.view << " label " << c.label; }
+
+    class EditorWindowTest : public ::testing::TestWithParam<WindowCase>
+    {
+    };
+
+    /** The share of the picture taken by its most common colour. */
+    double largestColourShare (const juce::Image& picture)
+    {
+        std::map<juce::uint32, int> counts;
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+                ++counts[picture.getPixelAt (x, y).getARGB()];
+
+        int largest = 0;
+        for (auto& [colour, count] : counts)
+            largest = juce::jmax (largest, count);
+        return (double) largest / (double) (picture.getWidth() * picture.getHeight());
+    }
+}
+
+TEST_P (EditorWindowTest, TheWindowOpensAtItsSizeAndIsDrawn)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "no X display";
+
+    const auto& c = GetParam();
+    const juce::TemporaryFile png (".png");
+    const auto result = HostProcess::run ({ "editor", c.path, "--seconds", "1", "--picture", png.getFile().getFullPathName(),
+                                            "--skin", juce::String (c.skin), "--size", "3", "--view", c.view, "--panel", "on",
+                                            "--label", c.label });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_EQ (HostProcess::field (result.output, "window"), juce::String (c.width) + " x " + juce::String (c.height));
+
+    const auto picture = juce::ImageFileFormat::loadFrom (png.getFile());
+    ASSERT_TRUE (picture.isValid()) << result.output;
+    EXPECT_EQ (picture.getWidth(), c.width);
+    EXPECT_EQ (picture.getHeight(), c.height);
+    // A blank or flat grey window is one colour; the drawn one has artwork everywhere.
+    EXPECT_LT (largestColourShare (picture), 0.8);
+}
+
+INSTANTIATE_TEST_SUITE_P (Views, EditorWindowTest,
+                          ::testing::Values (WindowCase { "VST3", OXLO_VST3_PATH, "single", "off", 0, 368, 478 },
+                                             WindowCase { "VST3", OXLO_VST3_PATH, "dual", "on", 5, 708, 526 },
+                                             WindowCase { "VST2", OXLO_VST2_PATH, "dual", "off", 2, 708, 504 },
+                                             WindowCase { "VST2", OXLO_VST2_PATH, "single", "on", 4, 368, 500 }),
+                          [] (const auto& test)
+                          {
+                              return std::string (test.param.format) + "_" + test.param.view + "_label_" + test.param.label;
+                          });

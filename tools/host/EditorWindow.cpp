@@ -1,0 +1,213 @@
+#include "EditorWindow.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <atomic>
+#include <ctime>
+#include <iostream>
+
+namespace
+{
+    double cpuSeconds (clockid_t clock)
+    {
+        timespec t {};
+        clock_gettime (clock, &t);
+        return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
+    }
+
+    int ignoreXError (Display*, XErrorEvent*) { return 0; }
+
+    /** Runs the plug-in block by block at the pace of real time: a tone
+        whose level swells and falls, the right channel a little behind the
+        left, so every needle moves all the time. */
+    class AudioThread : public juce::Thread
+    {
+    public:
+        AudioThread (juce::AudioPluginInstance& p, const RunSettings& s)
+            : juce::Thread ("oxlohost audio"), plugin (p), settings (s), buffer (s.channels, s.blockSize)
+        {
+        }
+
+        ~AudioThread() override { stopThread (2000); }
+
+        /** CPU seconds this thread has used so far. */
+        double cpuUsed() const noexcept { return cpu.load(); }
+
+        void run() override
+        {
+            const auto start = cpuSeconds (CLOCK_THREAD_CPUTIME_ID);
+            const auto blockMs = 1000.0 * settings.blockSize / settings.sampleRate;
+            auto due = juce::Time::getMillisecondCounterHiRes();
+            juce::MidiBuffer midi;
+            const auto peak = std::pow (10.0, settings.levelDbfs / 20.0);
+
+            while (! threadShouldExit())
+            {
+                for (int c = 0; c < settings.channels; ++c)
+                {
+                    auto* data = buffer.getWritePointer (c);
+                    for (int i = 0; i < settings.blockSize; ++i)
+                    {
+                        const auto t = (double) (sample + i) / settings.sampleRate;
+                        // 0.4 Hz swell over 30 dB, the channels a quarter turn apart.
+                        const auto swell = 0.5 + 0.5 * std::sin (juce::MathConstants<double>::twoPi * (0.4 * t + 0.25 * c));
+                        const auto gain = peak * std::pow (10.0, -1.5 * (1.0 - swell));
+                        data[i] = (float) (gain * std::sin (juce::MathConstants<double>::twoPi * settings.toneHz * t));
+                    }
+                }
+
+                sample += settings.blockSize;
+                plugin.processBlock (buffer, midi);
+                midi.clear();
+                cpu = cpuSeconds (CLOCK_THREAD_CPUTIME_ID) - start;
+
+                due += blockMs;
+                const auto ahead = due - juce::Time::getMillisecondCounterHiRes();
+                if (ahead > 0)
+                    wait ((int) ahead);
+                else if (ahead < -1000.0)
+                    due = juce::Time::getMillisecondCounterHiRes();   // fell far behind: do not race to catch up
+            }
+        }
+
+    private:
+        juce::AudioPluginInstance& plugin;
+        RunSettings settings;
+        juce::AudioBuffer<float> buffer;
+        juce::int64 sample = 0;
+        std::atomic<double> cpu { 0.0 };
+    };
+
+    /** The window's pixels as the X server shows them, or a null image. */
+    juce::Image grab (juce::ComponentPeer& peer, int width, int height)
+    {
+        auto* display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            return {};
+
+        XSync (display, False);
+        const auto window = (Window) reinterpret_cast<juce::pointer_sized_uint> (peer.getNativeHandle());
+        juce::Image picture;
+
+        if (auto* x = XGetImage (display, window, 0, 0, (unsigned) width, (unsigned) height, AllPlanes, ZPixmap))
+        {
+            picture = juce::Image (juce::Image::RGB, width, height, false);
+            juce::Image::BitmapData out (picture, juce::Image::BitmapData::writeOnly);
+
+            for (int y = 0; y < height; ++y)
+                for (int px = 0; px < width; ++px)
+                {
+                    const auto v = XGetPixel (x, px, y);
+                    out.setPixelColour (px, y, juce::Colour ((juce::uint8) ((v & x->red_mask) >> 16),
+                                                             (juce::uint8) ((v & x->green_mask) >> 8),
+                                                             (juce::uint8) (v & x->blue_mask)));
+                }
+
+            XDestroyImage (x);
+        }
+
+        XCloseDisplay (display);
+        return picture;
+    }
+
+    bool prepare (juce::AudioPluginInstance& plugin, const RunSettings& s, juce::String& error)
+    {
+        const auto set = s.channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+
+        if ((s.channels != 1 && s.channels != 2) || ! plugin.setBusesLayout ({ { set }, { set } }))
+        {
+            error = "the plug-in does not take " + juce::String (s.channels) + " channels in and out";
+            return false;
+        }
+
+        plugin.setProcessingPrecision (juce::AudioProcessor::singlePrecision);
+        plugin.setRateAndBufferSizeDetails (s.sampleRate, s.blockSize);
+        plugin.prepareToPlay (s.sampleRate, s.blockSize);
+        return true;
+    }
+}
+
+void prepareXlibForEditor()
+{
+    XInitThreads();
+    XSetErrorHandler (ignoreXError);
+}
+
+bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettings& settings, juce::String& error)
+{
+    auto& plugin = hosted.instance();
+
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        error = "no display to open the editor on (is DISPLAY set?)";
+        return false;
+    }
+
+    if (! prepare (plugin, run, error))
+        return false;
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
+
+    if (editor == nullptr)
+    {
+        error = "the plug-in has no editor";
+        return false;
+    }
+
+    AudioThread audio (plugin, run);
+    audio.startThread (juce::Thread::Priority::high);
+
+    // A borderless top-level window, as a DAW's plug-in window without its frame.
+    editor->setOpaque (true);
+    editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    editor->setVisible (true);
+    XSetErrorHandler (ignoreXError);   // the plug-in's toolkit installs its own on opening
+
+    // The first second shows the opening; the figure is for the window at rest.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
+    const auto processStart = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID);
+    const auto audioStart = audio.cpuUsed();
+    const auto wallStart = juce::Time::getMillisecondCounterHiRes();
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (settings.seconds * 1000.0));
+
+    const auto wall = (juce::Time::getMillisecondCounterHiRes() - wallStart) * 0.001;
+    const auto processCpu = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID) - processStart;
+    const auto audioCpu = audio.cpuUsed() - audioStart;
+
+    const auto width = editor->getWidth(), height = editor->getHeight();
+    std::cout << "window       " << width << " x " << height << "\n";
+
+    auto ok = true;
+    if (settings.picture != juce::File())
+    {
+        auto* peer = editor->getPeer();
+        const auto picture = peer != nullptr ? grab (*peer, width, height) : juce::Image();
+        juce::PNGImageFormat png;
+        settings.picture.deleteFile();
+        juce::FileOutputStream out (settings.picture);
+
+        if (! picture.isValid() || ! out.openedOk() || ! png.writeImageToStream (picture, out))
+        {
+            error = "could not grab the window into " + settings.picture.getFullPathName();
+            ok = false;
+        }
+        else
+        {
+            std::cout << "picture      " << settings.picture.getFullPathName() << "\n";
+        }
+    }
+
+    const auto percent = [wall] (double seconds) { return juce::String (100.0 * seconds / wall, 2) + " %"; };
+    std::cout << "open         " << juce::String (wall, 2) << " s\n"
+              << "cpu process  " << juce::String (processCpu, 3) << " s = " << percent (processCpu) << " of one core\n"
+              << "cpu audio    " << juce::String (audioCpu, 3) << " s = " << percent (audioCpu) << "\n"
+              << "cpu window   " << juce::String (processCpu - audioCpu, 3) << " s = " << percent (processCpu - audioCpu) << "\n";
+
+    audio.stopThread (2000);
+    editor->removeFromDesktop();
+    editor.reset();
+    plugin.releaseResources();
+    return ok;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "AudioRun.h"
+
+/** What the "editor" command shows and for how long. */
+struct EditorSettings
+{
+    double seconds = 3.0;        // how long the window stays open
+    juce::File picture;          // where the window's pixels go (PNG); none when empty
+};
+
+/** Opens the plug-in's own editor in a top-level window, as a DAW does,
+    while an audio thread runs a slowly swelling tone through the plug-in in
+    real time (so the needles keep moving). After the given seconds it grabs
+    the window's pixels from the X server into a PNG and prints the window's
+    size and the CPU time the process spent while the window was open, with
+    the audio thread's share apart. Needs an X display. */
+bool runEditor (HostedPlugin& plugin, const RunSettings& run, const EditorSettings& settings, juce::String& error);
+
+/** Makes Xlib safe for the plug-in's own threads and keeps a display
+    without a window manager from killing the process over a harmless
+    request error. Call first thing in main when the editor is to be shown. */
+void prepareXlibForEditor();
