@@ -67,7 +67,7 @@ void Background::paint (juce::Graphics& g)
 {
     const auto s = *guiScale;
     const auto W = (float) getWidth(), H = (float) getHeight();
-    const auto on = [this] (Setting::Id id) { return processor.settings[(size_t) id]->value > 0.5f; };
+    const auto on = [this] (Setting::Id id) { return processor.settings[(size_t) id]->getRealValue() > 0.5f; };
     const auto dual = on (Setting::ShowDualMeters), mo = on (Setting::ShowMetersOnly), ha = on (Setting::HideAll);
     const auto skin = processor.skinIndex();
 

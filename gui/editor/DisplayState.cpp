@@ -4,7 +4,7 @@
 
 namespace
 {
-    float settingValue (const Processor& p, Setting::Id id) noexcept { return p.settings[(size_t) id]->value; }
+    float settingValue (const Processor& p, Setting::Id id) noexcept { return p.settings[(size_t) id]->getRealValue(); }
     bool settingOn (const Processor& p, Setting::Id id) noexcept { return settingValue (p, id) > 0.5f; }
     int settingRounded (const Processor& p, Setting::Id id) noexcept { return juce::roundToInt (settingValue (p, id)); }
 }

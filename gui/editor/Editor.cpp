@@ -1,23 +1,9 @@
 #include "gui/editor/Editor.h"
 
 #include "gui/editor/EditorTables.h"
+#include "gui/widgets/Resources.h"
+#include "gui/widgets/SkinColours.h"
 #include "processor/Processor.h"
-
-namespace
-{
-    MeterReadings readMeterResults (const Processor& p) noexcept
-    {
-        MeterReadings r;
-        for (int c = 0; c < 2; ++c)
-        {
-            r.needle[c] = p.needlePosition[c].load (std::memory_order_relaxed);
-            r.holdNeedle[c] = p.holdNeedlePosition[c].load (std::memory_order_relaxed);
-            r.rmsPeakLevel[c] = p.rmsPeakLevel[c].load (std::memory_order_relaxed);
-            r.peakHold[c] = p.peakHold[c].load (std::memory_order_relaxed);
-        }
-        return r;
-    }
-}
 
 Editor::Editor (Processor& p) : juce::AudioProcessorEditor (p), processor (p)
 {
@@ -27,6 +13,28 @@ Editor::Editor (Processor& p) : juce::AudioProcessorEditor (p), processor (p)
 
     cached = DisplayState::read (processor);
     dualShown = cached.dual();
+
+    setLookAndFeel (&ownLook);
+
+    for (auto& channel : barMeters)
+    {
+        for (int kind = 0; kind < 2; ++kind)
+        {
+            channel[(size_t) kind] = std::make_unique<KPeakMeter> (kind == 1);
+            addAndMakeVisible (*channel[(size_t) kind]);
+        }
+    }
+    updateBarMeterSettings();
+
+    for (auto& overlay : overlays)
+    {
+        overlay = std::make_unique<juce::ImageComponent>();
+        overlay->setImage (loadImageGrid8 (0, 0));
+        // Drawn over the needles on every tick: keep the stretched picture.
+        overlay->setBufferedToImage (true);
+        overlay->setInterceptsMouseClicks (false, false);
+        addAndMakeVisible (*overlay);
+    }
 
     mainComponent = std::make_unique<MainComponent> (processor, &guiScale);
     addAndMakeVisible (*mainComponent);
@@ -58,7 +66,13 @@ Editor::~Editor()
     openGLContext.detach();
     stopTimer();
     mainComponent.reset();
+    for (size_t c = 0; c < 2; ++c)
+    {
+        barMeters[c] = {};
+        overlays[c].reset();
+    }
     tooltipWindow.reset();
+    setLookAndFeel (nullptr);
 }
 
 void Editor::paint (juce::Graphics& g)
@@ -80,6 +94,16 @@ WindowView Editor::currentView() const noexcept
     v.panel = cached.panel;
     v.instanceLabel = cached.instanceLabel;
     return v;
+}
+
+void Editor::updateBarMeterSettings()
+{
+    for (auto& channel : barMeters)
+        for (auto& meter : channel)
+        {
+            meter->setZones ((float) cached.redThreshold, (float) cached.comfortZone);
+            meter->setRmsOffset (cached.rmsOffset);
+        }
 }
 
 void Editor::resized()
@@ -107,11 +131,27 @@ void Editor::resized()
     const auto size = WindowLayout::windowSize (view, guiScale);
     setSize (size.x, size.y);
 
+    const auto places = WindowLayout::meterPlaces (view, guiScale);
+    for (size_t c = 0; c < 2; ++c)
+    {
+        for (auto& meter : barMeters[c])
+        {
+            meter->setScale (WindowLayout::barMeterScale (guiScale));
+            meter->setBounds (places.barMeters[c]);
+        }
+        overlays[c]->setBounds (places.overlays[c]);
+    }
+
     mainComponent->setBounds (getLocalBounds());
 }
 
 void Editor::updateVisibilityAndTimer()
 {
+    const auto rms = cached.meterType == 5;
+    for (size_t c = 0; c < 2; ++c)
+        for (auto& meter : barMeters[c])
+            meter->setVisible (rms && (c == 0 || dualShown));
+
     secondNeedleShown = cached.displaySolo != 0 && ! dualShown;
 
     stopTimer();
@@ -121,7 +161,18 @@ void Editor::updateVisibilityAndTimer()
 
 void Editor::setSkin (int skin)
 {
-    juce::ignoreUnused (skin);
+    skin = Skin::clamp (skin);
+    const auto contrast = processor.settings[(size_t) Setting::VUcontrast]->getRealValue() > 0.5f;
+    const auto colours = meterColourRow (skin, contrast);
+
+    for (size_t c = 0; c < 2; ++c)
+    {
+        overlays[c]->setImage (loadImageGrid8 (contrast ? 1 : 0, skin), juce::RectanglePlacement::stretchToFit);
+
+        for (auto& meter : barMeters[c])
+            meter->setColours (juce::Colour (colours.first), juce::Colour (colours.second));
+    }
+
     updateVisibilityAndTimer();
 }
 
@@ -170,11 +221,13 @@ void Editor::checkDisplayState()
     if (changed (cached.refreshRateIndex, now.refreshRateIndex))
         relayout = true;   // the layout restarts the timer at the new rate
 
-    changed (cached.redThreshold, now.redThreshold);
-    changed (cached.comfortZone, now.comfortZone);
+    const auto zonesChanged = changed (cached.redThreshold, now.redThreshold);
+    if (changed (cached.comfortZone, now.comfortZone) || zonesChanged)
+        updateBarMeterSettings();
 
     if (changed (cached.rmsOffset, now.rmsOffset))
     {
+        updateBarMeterSettings();
         // A new K scale makes the held values meaningless.
         processor.resetReadoutRequest = true;
         processor.resetPeakRequest = true;
@@ -235,19 +288,19 @@ void Editor::checkDisplayState()
 
 void Editor::copyMeters()
 {
-    const auto frame = MeterFrame::from (readMeterResults (processor), dualShown, cached.mono);
+    const auto frame = MeterFrame::from (processor.readMeters(), dualShown, cached.mono);
 
     shown.mainNeedle[0] = frame.mainNeedle[0];
     if (cached.holdNeedle)
         shown.holdNeedle[0] = frame.holdNeedle[0];
-    shown.bar[0] = frame.bar[0];
-    shown.barMarker[0] = frame.barMarker[0];
+    barMeters[0][0]->setLevel (frame.bar[0]);
+    barMeters[0][1]->setLevel (frame.barMarker[0]);
 
     if (dualShown)
     {
         shown.mainNeedle[1] = frame.mainNeedle[1];
-        shown.bar[1] = frame.bar[1];
-        shown.barMarker[1] = frame.barMarker[1];
+        barMeters[1][0]->setLevel (frame.bar[1]);
+        barMeters[1][1]->setLevel (frame.barMarker[1]);
         if (cached.holdNeedle)
             shown.holdNeedle[1] = frame.holdNeedle[1];
     }

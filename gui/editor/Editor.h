@@ -4,10 +4,13 @@
 #include "gui/editor/MainComponent.h"
 #include "gui/editor/MeterFrame.h"
 #include "gui/editor/WindowLayout.h"
+#include "gui/meters/KPeakMeter.h"
+#include "gui/widgets/LookAndFeelSkins.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_opengl/juce_opengl.h>
 
+#include <array>
 #include <memory>
 
 class Processor;
@@ -57,6 +60,10 @@ public:
     const MeterFrame& shownFrame() const noexcept { return shown; }
     bool isSecondNeedleShown() const noexcept { return secondNeedleShown; }
 
+    /** A bar meter of a channel: kind 0 the bar, kind 1 the peak marker. */
+    const KPeakMeter& barMeter (int channel, int kind) const noexcept { return *barMeters[(size_t) channel][(size_t) kind]; }
+    const juce::ImageComponent& overlay (int channel) const noexcept { return *overlays[(size_t) channel]; }
+
 private:
     /** The view the window's size and the meters' places follow. */
     WindowView currentView() const noexcept;
@@ -67,9 +74,15 @@ private:
     /** Copies this tick's meter results into the meter parts. */
     void copyMeters();
 
+    /** Gives every bar meter the cached zones and RMS offset. */
+    void updateBarMeterSettings();
+
     Processor& processor;
     juce::OpenGLContext openGLContext;
+    LookAndFeelSkin0 ownLook;
     float guiScale = 1.25f;   // replaced from the size table in the constructor
+    std::array<std::array<std::unique_ptr<KPeakMeter>, 2>, 2> barMeters;   // [channel][kind]
+    std::array<std::unique_ptr<juce::ImageComponent>, 2> overlays;
     std::unique_ptr<MainComponent> mainComponent;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 

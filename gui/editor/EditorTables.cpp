@@ -8,14 +8,6 @@ namespace EditorTables
         constexpr std::array<const char*, numGuiSizes> guiSizeLabels { "50%", "75%", "100%", "125%", "150%", "200%" };
         constexpr std::array<int, numRefreshRates> refreshRates { 26, 22, 19, 16 };
 
-        constexpr std::array<LevelOffset, 5> levelOffsets { {
-            { 2.0f, 4.0f },    // no offset
-            { 2.0f, 4.0f },    // +3 dB (AES-17)
-            { 10.0f, 0.0f },   // K-12
-            { 12.0f, 0.0f },   // K-14
-            { 18.0f, 0.0f },   // K-20
-        } };
-
         struct NeedleStyleRow
         {
             std::int64_t shape[2];
@@ -55,15 +47,6 @@ namespace EditorTables
     }
 
     int refreshPeriodMs (int refreshRateIndex) noexcept { return 1000 / framesPerSecond (refreshRateIndex); }
-
-    bool levelOffsetFor (int rmsOffsetIndex, LevelOffset& result) noexcept
-    {
-        if (! juce::isPositiveAndBelow (rmsOffsetIndex, (int) levelOffsets.size()))
-            return false;
-
-        result = levelOffsets[(size_t) rmsOffsetIndex];
-        return true;
-    }
 
     NeedleStyle needleStyleFor (int skin, bool contrast) noexcept
     {

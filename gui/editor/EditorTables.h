@@ -6,10 +6,9 @@
 #include <cstdint>
 
 /*  The editor's fixed tables: the GUI scale of each window size, the needle
-    refresh rates, the K-system reference of each RMS offset and the main
-    needles' style of each skin. Every lookup limits its index to its table,
-    since the indices come from states, presets and settings.xml that may
-    carry anything. */
+    refresh rates and the main needles' style of each skin. Every lookup
+    limits its index to its table, since the indices come from states,
+    presets and settings.xml that may carry anything. */
 namespace EditorTables
 {
     //==============================================================================
@@ -42,20 +41,6 @@ namespace EditorTables
 
     /** The refresh timer's period in ms (1000 / fps, integer division). */
     int refreshPeriodMs (int refreshRateIndex) noexcept;
-
-    //==============================================================================
-    // Bar-meter level offsets
-
-    /** K reference a and level offset b (dB) for an RMS offset index; the bar
-        meter scales its level by 10^((a - b) / 20). */
-    struct LevelOffset
-    {
-        float kReference;
-        float levelOffset;
-    };
-
-    /** False for an index outside 0..4, which leaves a meter's pair as it was. */
-    bool levelOffsetFor (int rmsOffsetIndex, LevelOffset& result) noexcept;
 
     //==============================================================================
     // Needle styles

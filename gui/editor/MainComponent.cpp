@@ -1,5 +1,6 @@
 #include "gui/editor/MainComponent.h"
 
+#include "gui/widgets/SkinColours.h"
 #include "processor/Processor.h"
 
 MainComponent::MainComponent (Processor& p, const float* scale)
@@ -10,10 +11,14 @@ MainComponent::MainComponent (Processor& p, const float* scale)
     background.setBufferedToImage (true);
     addAndMakeVisible (background);
     cachedBackgroundKey = backgroundKey();
+    setSkin (processor.skinIndex());
     startTimer (100);
 }
 
-MainComponent::~MainComponent() = default;
+MainComponent::~MainComponent()
+{
+    setLookAndFeel (nullptr);
+}
 
 void MainComponent::resized()
 {
@@ -21,14 +26,20 @@ void MainComponent::resized()
     background.repaint();
 }
 
-void MainComponent::setSkin (int)
+void MainComponent::setSkin (int skin)
 {
+    if (look == nullptr || look->getSkin() != Skin::clamp (skin))
+    {
+        auto next = makeSkinLook (skin);
+        setLookAndFeel (next.get());
+        look = std::move (next);
+    }
     background.repaint();
 }
 
 int MainComponent::backgroundKey() const noexcept
 {
-    const auto on = [this] (Setting::Id id) { return processor.settings[(size_t) id]->value > 0.5f ? 1 : 0; };
+    const auto on = [this] (Setting::Id id) { return processor.settings[(size_t) id]->getRealValue() > 0.5f ? 1 : 0; };
     return processor.skinIndex() | on (Setting::ShowDualMeters) << 3 | on (Setting::ShowMetersOnly) << 4
            | on (Setting::HideAll) << 5;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/editor/Background.h"
+#include "gui/widgets/LookAndFeelSkins.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -22,7 +23,7 @@ public:
 
     void resized() override;
 
-    /** Repaints the background for a new skin. */
+    /** Takes the skin's look and repaints the background for it. */
     void setSkin (int skin);
 
 private:
@@ -33,6 +34,7 @@ private:
 
     Processor& processor;
     const float* guiScale;
+    std::unique_ptr<LookAndFeelSkin> look;
     Background background;
     int cachedBackgroundKey = -1;
 

@@ -8,14 +8,14 @@ float shownNeedleValue (double position) noexcept
     return std::isnan (v) ? 0.0f : juce::jlimit (0.0f, 1.0f, v);
 }
 
-MeterFrame MeterFrame::from (const MeterReadings& r, bool dual, bool mono) noexcept
+MeterFrame MeterFrame::from (const MeterSnapshot& r, bool dual, bool mono) noexcept
 {
     MeterFrame f;
 
     for (int c = 0; c < 2; ++c)
     {
-        f.mainNeedle[c] = shownNeedleValue (r.needle[c]);
-        f.holdNeedle[c] = shownNeedleValue (r.holdNeedle[c]);
+        f.mainNeedle[c] = shownNeedleValue (r.needlePosition[c]);
+        f.holdNeedle[c] = shownNeedleValue (r.holdNeedlePosition[c]);
         f.bar[c] = (float) r.rmsPeakLevel[c];
         f.barMarker[c] = (float) juce::jmax (r.peakHold[c], r.rmsPeakLevel[c]);
     }

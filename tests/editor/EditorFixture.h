@@ -15,7 +15,7 @@ protected:
     Processor processor;
 
     void set (Setting::Id id, bool on) { processor.settings[(size_t) id]->setValue (on ? 1.0f : 0.0f); }
-    bool isOn (Setting::Id id) const { return processor.settings[(size_t) id]->value > 0.5f; }
+    bool isOn (Setting::Id id) const { return processor.settings[(size_t) id]->getRealValue() > 0.5f; }
 
     std::unique_ptr<Editor> open() { return std::make_unique<Editor> (processor); }
 

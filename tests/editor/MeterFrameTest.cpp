@@ -4,7 +4,7 @@
 
 TEST (MeterFrame, TheSingleViewOfAStereoInputShowsTheLouderChannelOnItsBars)
 {
-    MeterReadings r;
+    MeterSnapshot r;
     r.rmsPeakLevel[0] = 0.2;
     r.rmsPeakLevel[1] = 0.5;
     r.peakHold[0] = 0.9;
