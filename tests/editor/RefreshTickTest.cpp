@@ -1,5 +1,7 @@
 #include "EditorFixture.h"
 
+#include "meters/RepaintProbe.h"
+
 #include <limits>
 
 TEST_F (EditorTest, ARefreshRateChangeRetimesTheTickWithinThreeTicks)
@@ -121,4 +123,34 @@ TEST_F (EditorTest, OpenGLFollowsTheSettingOnlyWhenTheWindowOpens)
     EXPECT_TRUE (editor->isUsingOpenGL());
     editor.reset();   // detaches before its children go
     processor.globalSettings->useOpenGL = false;
+}
+
+TEST_F (EditorTest, StillMetersRepaintNothingAndMovingOnesRepaint)
+{
+    processor.meterType = 5;   // RMS, so the bar meters show
+    set (Setting::ShowDualMeters, true);
+    set (Setting::ShowHoldNeedle, true);
+    const auto editor = open();
+    RepaintProbe probe (*editor);
+
+    const auto feed = [this] (double v)
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            processor.needlePosition[c] = v;
+            processor.holdNeedlePosition[c] = v;
+            processor.rmsPeakLevel[c] = v;
+            processor.peakHold[c] = v;
+        }
+    };
+
+    feed (0.5);
+    tick (*editor, 3);
+    probe.repaints = 0;
+    tick (*editor, 6);
+    EXPECT_EQ (probe.repaints, 0) << "nothing moved, including two state checks";
+
+    feed (0.6);
+    tick (*editor);
+    EXPECT_GT (probe.repaints, 0);
 }
