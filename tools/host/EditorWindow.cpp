@@ -44,15 +44,17 @@ namespace
 
             while (! threadShouldExit())
             {
+                const auto blockStart = (double) sample / settings.sampleRate;
                 for (int c = 0; c < settings.channels; ++c)
                 {
+                    // 0.4 Hz swell over 30 dB, the channels a quarter turn apart;
+                    // the level steps once a block, which the meters cannot tell.
+                    const auto swell = 0.5 + 0.5 * std::sin (juce::MathConstants<double>::twoPi * (0.4 * blockStart + 0.25 * c));
+                    const auto gain = peak * std::pow (10.0, -1.5 * (1.0 - swell));
                     auto* data = buffer.getWritePointer (c);
                     for (int i = 0; i < settings.blockSize; ++i)
                     {
                         const auto t = (double) (sample + i) / settings.sampleRate;
-                        // 0.4 Hz swell over 30 dB, the channels a quarter turn apart.
-                        const auto swell = 0.5 + 0.5 * std::sin (juce::MathConstants<double>::twoPi * (0.4 * t + 0.25 * c));
-                        const auto gain = peak * std::pow (10.0, -1.5 * (1.0 - swell));
                         data[i] = (float) (gain * std::sin (juce::MathConstants<double>::twoPi * settings.toneHz * t));
                     }
                 }
@@ -164,17 +166,26 @@ bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettin
     editor->setVisible (true);
     XSetErrorHandler (ignoreXError);   // the plug-in's toolkit installs its own on opening
 
-    // The first second shows the opening; the figure is for the window at rest.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
-    const auto processStart = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID);
-    const auto audioStart = audio.cpuUsed();
-    const auto wallStart = juce::Time::getMillisecondCounterHiRes();
+    // The first second shows the opening; the figure is for the open window.
+    // The loop blocks on its events as a DAW's does, rather than polling; it
+    // can run only once, so the measurement starts and stops from inside it.
+    double processStart = 0, audioStart = 0, wallStart = 0;
+    double processCpu = 0, audioCpu = 0, wall = 0;
+    juce::Timer::callAfterDelay (1000, [&]
+    {
+        processStart = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID);
+        audioStart = audio.cpuUsed();
+        wallStart = juce::Time::getMillisecondCounterHiRes();
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (settings.seconds * 1000.0));
-
-    const auto wall = (juce::Time::getMillisecondCounterHiRes() - wallStart) * 0.001;
-    const auto processCpu = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID) - processStart;
-    const auto audioCpu = audio.cpuUsed() - audioStart;
+        juce::Timer::callAfterDelay ((int) (settings.seconds * 1000.0), [&]
+        {
+            wall = (juce::Time::getMillisecondCounterHiRes() - wallStart) * 0.001;
+            processCpu = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID) - processStart;
+            audioCpu = audio.cpuUsed() - audioStart;
+            juce::MessageManager::getInstance()->stopDispatchLoop();
+        });
+    });
+    juce::MessageManager::getInstance()->runDispatchLoop();
 
     const auto width = editor->getWidth(), height = editor->getHeight();
     std::cout << "window       " << width << " x " << height << "\n";
