@@ -288,7 +288,9 @@ void Editor::checkDisplayState()
 
 void Editor::copyMeters()
 {
-    const auto frame = MeterFrame::from (processor.readMeters(), dualShown, cached.mono);
+    const auto meters = processor.readMeters();
+    const auto frame = MeterFrame::from (meters, dualShown, cached.mono);
+    mainComponent->showMeters (meters);
 
     shown.mainNeedle[0] = frame.mainNeedle[0];
     if (cached.holdNeedle)

@@ -54,6 +54,7 @@ public:
     float getGuiScale() const noexcept { return guiScale; }
     bool hasTooltipWindow() const noexcept { return tooltipWindow != nullptr; }
     const DisplayState& cachedState() const noexcept { return cached; }
+    MainComponent& getMainComponent() noexcept { return *mainComponent; }
     bool isUsingOpenGL() const noexcept { return openGLContext.getTargetComponent() != nullptr; }
 
     /** What the last tick showed (needles and bar meters). */

@@ -13,7 +13,10 @@
     own side or is centred. The centred buttons sit on the in-place ones and
     only one of each pair is shown. A second click on the active mode goes
     back to L-R. Follows host changes of Monitor with a 100 ms poll. */
-class MonitorSectionComponent : public juce::Component, public juce::Button::Listener, public juce::Timer
+class MonitorSectionComponent : public juce::Component,
+                                public juce::SettableTooltipClient,
+                                public juce::Button::Listener,
+                                public juce::Timer
 {
 public:
     static constexpr int numModes = 9;
