@@ -29,8 +29,13 @@ MainLayout MainLayout::compute (const MainViewFlags& f, int W, int H, float s, j
     MainLayout L;
     L.instanceLabel = { 0, H - r (2) - labelStrip, W, labelStrip + r (2) };
     L.compensationButton = { r (266) - mx, r (292) - my, r (150), r (120) };
+    // Five toggles at 130 base pixels are wider than the single meters-only
+    // window: the last one ends at the window's edge (its text fits).
     for (int i = 0; i < numToggles; ++i)
-        L.toggles[i] = { r (32) - mx + i * r (130), r (76) - my, r (130), r (42) };
+    {
+        const int x = r (32) - mx + i * r (130);
+        L.toggles[i] = { x, r (76) - my, juce::jmin (r (130), W - x), r (42) };
+    }
     L.background = { 0, 0, W, H };
     L.topControls[0] = { r (60) - mx, r (138) - my, r (560), r (265) };
     L.topControls[1] = { r (683) - mx, r (138) - my, r (560), r (265) };
@@ -64,7 +69,9 @@ MainLayout MainLayout::compute (const MainViewFlags& f, int W, int H, float s, j
     {
         L.settingsButton = { 0, 0, r (100), r (26) };
         L.presetBrowser = { r (217), r (-9), r (200), r (45) };
-        L.metersOnlyControls = { r (22), H - (int) (0.8 * r (30)) - labelStrip, r (570), r (30) };
+        // The whole strip inside the window: hanging a fifth of it below the
+        // edge would cut the bottom of its texts off.
+        L.metersOnlyControls = { r (22), H - r (30) - labelStrip, r (570), r (30) };
         return L;
     }
 

@@ -78,7 +78,7 @@ OXLO_GALLERY_PAGE ("editor/layout")
         context.write ("editor/layout-skin" + juce::String (skin), sheet);
 
         // The two busiest views at full size, for a close look.
-        for (int i : { 0, 3 })
+        for (int i : { 0, 3, 7 })
             context.write ("editor/layout-closeup-skin" + juce::String (skin) + "-" + juce::String (i),
                            windowPicture (processor, skin, layoutViews[i]));
     }
