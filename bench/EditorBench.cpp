@@ -131,9 +131,47 @@ void EditorTickStill (benchmark::State& state)
     }
     state.counters["repaints"] = (double) recorder.region.getNumRectangles();
 }
+
+// The window's 100 ms polls with nothing changed: the main component's refresh
+// (view, skin, knob settings, link, rings) and the shared poll of every bound
+// control of the window. Neither may ask for a repaint.
+void MainRefreshStill (benchmark::State& state)
+{
+    WindowScene scene;
+    Editor editor (scene.processor);
+    RepaintRecorder recorder (editor);
+    auto& main = editor.getMainComponent();
+    main.timerCallback();
+    recorder.region.clear();
+    for (auto _ : state)
+    {
+        main.timerCallback();
+        benchmark::ClobberMemory();
+    }
+    state.counters["repaints"] = (double) recorder.region.getNumRectangles();
+}
+
+void BoundControlsPollStill (benchmark::State& state)
+{
+    WindowScene scene;
+    Editor editor (scene.processor);
+    RepaintRecorder recorder (editor);
+    PolledBinding::pollAll();
+    recorder.region.clear();
+    for (auto _ : state)
+    {
+        PolledBinding::pollAll();
+        benchmark::ClobberMemory();
+    }
+    state.counters["bound"] = (double) PolledBinding::numBound();
+    state.counters["repaints"] = (double) recorder.region.getNumRectangles();
+}
 } // namespace
 
 BENCHMARK (EditorFirstOpening)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (EditorLaterOpening)->Unit (benchmark::kMillisecond);
 BENCHMARK (EditorTickBothNeedlesMoving)->Unit (benchmark::kMicrosecond);
 BENCHMARK (EditorTickStill)->Unit (benchmark::kMicrosecond);
+// After the openings, so that the first opening stays the process's first.
+BENCHMARK (MainRefreshStill)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BoundControlsPollStill)->Unit (benchmark::kMicrosecond);

@@ -257,6 +257,7 @@ MainComponent::MainComponent (Processor& p, const float* scale)
     updateForMeterType (processor.meterTypeIndex());
     setSkin (cachedSkin);
     applyKnobSettings();
+    panel.applyKnobSettings();
     startTimer (100);
 }
 
