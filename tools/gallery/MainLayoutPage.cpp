@@ -77,7 +77,10 @@ OXLO_GALLERY_PAGE ("editor/layout")
             sheet.add (windowPicture (processor, skin, view), view.name);
         context.write ("editor/layout-skin" + juce::String (skin), sheet);
 
-        // The two busiest views at full size, for a close look.
+        // The busiest views at full size, for a close look: a picture skin, the
+        // textured skin and a flat skin.
+        if (skin != 0 && skin != 4 && skin != 7)
+            continue;
         for (int i : { 0, 3, 7 })
             context.write ("editor/layout-closeup-skin" + juce::String (skin) + "-" + juce::String (i),
                            windowPicture (processor, skin, layoutViews[i]));
