@@ -287,3 +287,28 @@ TEST_F (WindowFixture, DisplayValuesOutsideTheirTablesNeverIndexOutside)
     }
     SUCCEED();
 }
+
+TEST_F (WindowFixture, TheRefreshTickCarriesEachChannelsValuesToItsRowAndTheGainToThePanel)
+{
+    set (Setting::ShowDualMeters, true);
+    set (Setting::ShowMeterValues, true);
+    p().meterType = 0;
+    *p().boolParams[BoolParam::DynEqOn] = true;   // a section that is off shows a dark meter
+    auto& m = open();
+
+    p().readoutPeak[0] = 1.0;     // 0 dBFS
+    p().readoutPeak[1] = 0.5;     // about -6 dBFS
+    p().dynEqGain = 0.25;         // 12 dB of reduction
+    editor->timerCallback();
+
+    auto& left = m.getTopControls (0).getReadout (1);
+    auto& right = m.getTopControls (1).getReadout (1);
+    left.timerCallback();
+    right.timerCallback();
+    EXPECT_TRUE (left.getLabel().getText().startsWith ("0.0")) << left.getLabel().getText();
+    EXPECT_TRUE (right.getLabel().getText().startsWith ("-6.0")) << right.getLabel().getText();
+
+    auto& grMeter = m.getPanel().getDynEq().getGainReductionMeter();
+    grMeter.timerCallback();
+    EXPECT_GT (grMeter.litLamp (3).getAlpha(), 0.9f);
+}
