@@ -112,6 +112,20 @@ TEST_F (BrowserFixture, UserFilesAreListedByFileNameAndChosenByTheirResult)
         EXPECT_FLOAT_EQ (trim (FloatParam::TrimL).get(), -2.0f) << result;
     }
 
+    // The arrows walk on from the last factory preset into the user files and stop at the last.
+    p().lastPresetNumber = Processor::numFactoryPresets - 1;
+    browser->stepToNext();
+    EXPECT_EQ (p().lastPresetNumber.load(), 17);
+    EXPECT_FLOAT_EQ (trim (FloatParam::TrimL).get(), a == 0 ? 3.0f : -2.0f);
+    browser->stepToNext();
+    browser->stepToNext();
+    EXPECT_EQ (p().lastPresetNumber.load(), 18);
+    EXPECT_FLOAT_EQ (trim (FloatParam::TrimL).get(), a == 1 ? 3.0f : -2.0f);
+    browser->stepToPrevious();
+    EXPECT_EQ (p().lastPresetNumber.load(), 17);
+    browser->stepToPrevious();
+    EXPECT_EQ (p().getPresetName(), p().factoryPresets.back()->getStringAttribute ("presetname"));
+
     // The menu from the top, and the factory presets by category.
     EXPECT_EQ (itemTexts (browser->getPresetMenu()),
                juce::StringArray ({ "load", "save", "", "copy to clipboard", "paste from clipboard", "", "Presets",
