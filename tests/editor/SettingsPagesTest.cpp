@@ -1,5 +1,6 @@
 #include "SettingsPageFixture.h"
 
+#include "gui/editor/Editor.h"
 #include "gui/editor/GlobalSettingsComponent.h"
 #include "gui/editor/MeterSettingsComponent.h"
 #include "gui/editor/SettingsPages.h"
@@ -102,4 +103,57 @@ TEST_F (SettingsDialogTest, EscapeAndTheTitleBarCloseDismissWithoutSaving)
         EXPECT_EQ (pages.numOpen(), 0);
         EXPECT_FALSE (settingsFile().exists());
     }
+}
+
+TEST_F (SettingsDialogTest, SavingFromOneWindowReachesEveryOpenWindow)
+{
+    auto other = std::make_unique<Processor>();
+    auto window = std::make_unique<Editor> (*processor);
+    auto otherWindow = std::make_unique<Editor> (*other);
+    EXPECT_FALSE (otherWindow->hasTooltipWindow());
+
+    click (window->getMainComponent().getSettingsButton());
+    auto* page = dynamic_cast<GlobalSettingsComponent*> (
+        dynamic_cast<juce::DialogWindow&> (*juce::Component::getCurrentlyModalComponent()).getContentComponent());
+    ASSERT_NE (page, nullptr);
+    click (child<juce::ToggleButton> (*page, "toggleButtonTooltips"));
+    child<juce::ComboBox> (*page, "comboboxNeedleRefreshRate").setSelectedItemIndex (3, juce::sendNotificationSync);
+    click (child<juce::TextButton> (*page, "buttonSetSave"));
+    EXPECT_EQ (window->getMainComponent().getSettingsPages().numOpen(), 0);
+
+    // Each window takes the new values on its own state check (every third tick).
+    for (auto* w : { window.get(), otherWindow.get() })
+    {
+        for (int i = 0; i < 3; ++i)
+            w->timerCallback();
+
+        EXPECT_TRUE (w->hasTooltipWindow());
+        EXPECT_EQ (w->getTimerInterval(), 1000 / 16);
+    }
+
+    otherWindow.reset();
+    other.reset();
+}
+
+TEST_F (SettingsDialogTest, InstanceDeletedWhileItsWindowHasBothPagesOpen)
+{
+    processor->meterType = 5;
+    auto window = std::make_unique<Editor> (*processor);
+    auto* settingsArea = window->getMainComponent().getTopControls (0).getSettingsArea();
+    ASSERT_NE (settingsArea, nullptr);
+    click (*settingsArea);
+
+    auto* meterDialog = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
+    ASSERT_NE (meterDialog, nullptr);
+    click (child<juce::TextButton> (*meterDialog->getContentComponent(), "DIN"));
+    EXPECT_EQ (processor->meterType.load(), 1);
+    click (window->getMainComponent().getSettingsButton());
+    EXPECT_EQ (window->getMainComponent().getSettingsPages().numOpen(), 2);
+
+    // The host closes the window, then deletes the instance.
+    window.reset();
+    EXPECT_EQ (processor->meterType.load(), 5);
+    processor.reset();
+    runPendingMessages();
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
