@@ -1,6 +1,7 @@
 #include "EditorWindow.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <atomic>
@@ -81,15 +82,14 @@ namespace
         std::atomic<double> cpu { 0.0 };
     };
 
-    /** The window's pixels as the X server shows them, or a null image. */
-    juce::Image grab (juce::ComponentPeer& peer, int width, int height)
+    /** A window's pixels as the X server shows them, or a null image. */
+    juce::Image grab (Window window, int width, int height)
     {
         auto* display = XOpenDisplay (nullptr);
         if (display == nullptr)
             return {};
 
         XSync (display, False);
-        const auto window = (Window) reinterpret_cast<juce::pointer_sized_uint> (peer.getNativeHandle());
         juce::Image picture;
 
         if (auto* x = XGetImage (display, window, 0, 0, (unsigned) width, (unsigned) height, AllPlanes, ZPixmap))
@@ -111,6 +111,122 @@ namespace
 
         XCloseDisplay (display);
         return picture;
+    }
+
+    Window windowOf (juce::ComponentPeer& peer)
+    {
+        return (Window) reinterpret_cast<juce::pointer_sized_uint> (peer.getNativeHandle());
+    }
+
+    /** A window's title (JUCE stores it as UTF-8, which XFetchName does not return). */
+    juce::String titleOf (Display* display, Window window)
+    {
+        juce::String title;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+
+        if (XGetWindowProperty (display, window, XA_WM_NAME, 0, 1024, False, AnyPropertyType, &type, &format, &items,
+                                &after, &data) == Success && data != nullptr)
+        {
+            if (format == 8)
+                title = juce::String::fromUTF8 ((const char*) data, (int) items);
+
+            XFree (data);
+        }
+
+        return title;
+    }
+
+    /** A mapped top-level window with this title and its pixels, or a null image. */
+    juce::Image grabWindowTitled (const juce::String& title)
+    {
+        auto* display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            return {};
+
+        Window root = 0, parent = 0, found = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        XWindowAttributes attributes {};
+
+        if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) != 0)
+        {
+            for (unsigned i = 0; i < count && found == 0; ++i)
+            {
+                if (title == titleOf (display, children[i])
+                    && XGetWindowAttributes (display, children[i], &attributes) != 0
+                    && attributes.map_state == IsViewable)
+                    found = children[i];
+            }
+
+            if (children != nullptr)
+                XFree (children);
+        }
+
+        XCloseDisplay (display);
+        return found != 0 ? grab (found, attributes.width, attributes.height) : juce::Image();
+    }
+
+    /** A left click as the X server would deliver it: move, press, release. */
+    void clickAt (Window window, juce::Point<int> point)
+    {
+        auto* display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            return;
+
+        // The plug-in's view is a window inside the host's: events go to the
+        // innermost window under the point, as the server would send them.
+        for (;;)
+        {
+            Window child = 0;
+            int x = 0, y = 0;
+
+            if (XTranslateCoordinates (display, window, window, point.x, point.y, &x, &y, &child) == 0 || child == 0)
+                break;
+
+            XTranslateCoordinates (display, window, child, point.x, point.y, &x, &y, &child);
+            window = child;
+            point = { x, y };
+        }
+
+        XEvent event {};
+        event.xmotion.type = MotionNotify;
+        event.xmotion.display = display;
+        event.xmotion.window = window;
+        event.xmotion.root = DefaultRootWindow (display);
+        event.xmotion.x = point.x;
+        event.xmotion.y = point.y;
+        event.xmotion.same_screen = True;
+        XSendEvent (display, window, True, PointerMotionMask, &event);
+
+        for (const auto type : { ButtonPress, ButtonRelease })
+        {
+            XEvent button {};
+            button.xbutton.type = type;
+            button.xbutton.display = display;
+            button.xbutton.window = window;
+            button.xbutton.root = DefaultRootWindow (display);
+            button.xbutton.x = point.x;
+            button.xbutton.y = point.y;
+            button.xbutton.button = Button1;
+            button.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+            button.xbutton.same_screen = True;
+            button.xbutton.time = CurrentTime;
+            XSendEvent (display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &button);
+        }
+
+        XFlush (display);
+        XCloseDisplay (display);
+    }
+
+    bool writePicture (const juce::Image& picture, const juce::File& file)
+    {
+        juce::PNGImageFormat png;
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        return picture.isValid() && out.openedOk() && png.writeImageToStream (picture, out);
     }
 
     bool prepare (juce::AudioPluginInstance& plugin, const RunSettings& s, juce::String& error)
@@ -171,6 +287,13 @@ bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettin
     // can run only once, so the measurement starts and stops from inside it.
     double processStart = 0, audioStart = 0, wallStart = 0;
     double processCpu = 0, audioCpu = 0, wall = 0;
+    if (settings.click.x >= 0 && settings.click.y >= 0)
+        juce::Timer::callAfterDelay (1000, [&]
+        {
+            if (auto* peer = editor->getPeer())
+                clickAt (windowOf (*peer), settings.click);
+        });
+
     juce::Timer::callAfterDelay (1000, [&]
     {
         processStart = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID);
@@ -194,12 +317,7 @@ bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettin
     if (settings.picture != juce::File())
     {
         auto* peer = editor->getPeer();
-        const auto picture = peer != nullptr ? grab (*peer, width, height) : juce::Image();
-        juce::PNGImageFormat png;
-        settings.picture.deleteFile();
-        juce::FileOutputStream out (settings.picture);
-
-        if (! picture.isValid() || ! out.openedOk() || ! png.writeImageToStream (picture, out))
+        if (! writePicture (peer != nullptr ? grab (windowOf (*peer), width, height) : juce::Image(), settings.picture))
         {
             error = "could not grab the window into " + settings.picture.getFullPathName();
             ok = false;
@@ -207,6 +325,19 @@ bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettin
         else
         {
             std::cout << "picture      " << settings.picture.getFullPathName() << "\n";
+        }
+    }
+
+    if (settings.dialogPicture != juce::File())
+    {
+        if (! writePicture (grabWindowTitled (settings.dialogTitle), settings.dialogPicture))
+        {
+            error = "no dialog \"" + settings.dialogTitle + "\" to grab into " + settings.dialogPicture.getFullPathName();
+            ok = false;
+        }
+        else
+        {
+            std::cout << "dialog       " << settings.dialogPicture.getFullPathName() << "\n";
         }
     }
 

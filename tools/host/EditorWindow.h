@@ -7,6 +7,9 @@ struct EditorSettings
 {
     double seconds = 3.0;        // how long the window stays open
     juce::File picture;          // where the window's pixels go (PNG); none when empty
+    juce::Point<int> click { -1, -1 };   // a left click at this point of the window, once it has shown; none when negative
+    juce::String dialogTitle;    // the title of a dialog the click opens, to grab into dialogPicture
+    juce::File dialogPicture;    // where the dialog's pixels go (PNG); none when empty
 };
 
 /** Opens the plug-in's own editor in a top-level window, as a DAW does,
@@ -14,7 +17,11 @@ struct EditorSettings
     real time (so the needles keep moving). After the given seconds it grabs
     the window's pixels from the X server into a PNG and prints the window's
     size and the CPU time the process spent while the window was open, with
-    the audio thread's share apart. Needs an X display. */
+    the audio thread's share apart. Needs an X display.
+
+    With a click, a left button press and release reach the window at that
+    point a second after it opened (opening a settings page, say); a dialog
+    with the given title is then grabbed too, beside the window. */
 bool runEditor (HostedPlugin& plugin, const RunSettings& run, const EditorSettings& settings, juce::String& error);
 
 /** Makes Xlib safe for the plug-in's own threads and keeps a display

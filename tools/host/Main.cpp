@@ -17,6 +17,8 @@
 // Options of "editor" (the display choices go through the plug-in's state):
 //   --seconds <s> --picture <file.png> --skin <0..7> --size <0..5> --type <0..5>
 //   --view single|dual|meters --panel on|off --label on|off
+//   --click <x>,<y>      a left click at that point of the window once it has shown
+//   --dialog <title> --dialog-picture <file.png>   grabs the dialog the click opened
 
 #include "AudioRun.h"
 #include "EditorWindow.h"
@@ -40,7 +42,8 @@ namespace
         std::cerr << "usage: oxlohost info|run|meters|save|editor <plug-in> [file] [--load file] [--set name=value]...\n"
                      "       run and meters options: --rate Hz --block n --channels 1|2 --seconds s --tone Hz --level dBFS --noise --double\n"
                      "       editor options: --seconds s --picture file.png --skin 0..7 --size 0..5 --type 0..5\n"
-                     "                       --view single|dual|meters --panel on|off --label on|off\n";
+                     "                       --view single|dual|meters --panel on|off --label on|off\n"
+                     "                       --click x,y --dialog title --dialog-picture file.png\n";
         return 2;
     }
 
@@ -51,7 +54,8 @@ namespace
 
         args.command = argv[1];
         const juce::StringArray valued { "--rate", "--block", "--channels", "--seconds", "--tone", "--level",
-                                         "--picture", "--skin", "--size", "--type", "--view", "--panel", "--label" };
+                                         "--picture", "--skin", "--size", "--type", "--view", "--panel", "--label",
+                                         "--click", "--dialog", "--dialog-picture" };
 
         for (int i = 2; i < argc; ++i)
         {
@@ -235,6 +239,15 @@ namespace
                 editor.seconds = args.values.containsKey ("--seconds") ? args.values["--seconds"].getDoubleValue() : editor.seconds;
                 if (args.values.containsKey ("--picture"))
                     editor.picture = juce::File::getCurrentWorkingDirectory().getChildFile (args.values["--picture"]);
+                if (args.values.containsKey ("--click"))
+                {
+                    const auto xy = juce::StringArray::fromTokens (args.values["--click"], ",", {});
+                    if (xy.size() == 2)
+                        editor.click = { xy[0].getIntValue(), xy[1].getIntValue() };
+                }
+                editor.dialogTitle = args.values["--dialog"];
+                if (args.values.containsKey ("--dialog-picture"))
+                    editor.dialogPicture = juce::File::getCurrentWorkingDirectory().getChildFile (args.values["--dialog-picture"]);
                 return applyDisplayChoices (*hosted, args, error) && runEditor (*hosted, settings, editor, error);
             }
 
