@@ -1,6 +1,7 @@
 #include "gui/editor/Editor.h"
 
 #include "gui/editor/EditorTables.h"
+#include "gui/meters/NeedleStyle.h"
 #include "gui/widgets/Resources.h"
 #include "gui/widgets/SkinColours.h"
 #include "processor/Processor.h"
@@ -16,24 +17,45 @@ Editor::Editor (Processor& p) : juce::AudioProcessorEditor (p), processor (p)
 
     setLookAndFeel (&ownLook);
 
-    for (auto& channel : barMeters)
+    VuFaceSources sources;
+    sources.skin = &processor.skin;
+    sources.meterType = &processor.meterType;
+    const auto setting = [this] (Setting::Id id) { return processor.settings[(size_t) id].get(); };
+    sources.contrast = setting (Setting::VUcontrast);
+    sources.showMetersOnly = setting (Setting::ShowMetersOnly);
+    sources.hideAll = setting (Setting::HideAll);
+    sources.rmsRedThreshold = setting (Setting::RmsRedThreshold);
+    sources.rmsComfortZone = setting (Setting::RmsComfortZone);
+    sources.rmsOffset = setting (Setting::RmsOffset);
+
+    // Bottom to top: each face with its bar meters, the needles, the overlays.
+    for (size_t c = 0; c < 2; ++c)
     {
+        faces[c] = std::make_unique<VuComponent> ((int) c);
+        faces[c]->bindTo (sources);
+        addAndMakeVisible (*faces[c]);
+
         for (int kind = 0; kind < 2; ++kind)
         {
-            channel[(size_t) kind] = std::make_unique<KPeakMeter> (kind == 1);
-            addAndMakeVisible (*channel[(size_t) kind]);
+            barMeters[c][(size_t) kind] = std::make_unique<KPeakMeter> (kind == 1);
+            addAndMakeVisible (*barMeters[c][(size_t) kind]);
         }
     }
     updateBarMeterSettings();
 
-    for (auto& overlay : overlays)
+    secondChannelNeedle = makeNeedle (NeedleColours::secondChannel);
+
+    for (size_t c = 0; c < 2; ++c)
     {
-        overlay = std::make_unique<juce::ImageComponent>();
-        overlay->setImage (loadImageGrid8 (0, 0));
+        holdNeedles[c] = makeNeedle (NeedleColours::hold);
+        mainNeedles[c] = makeNeedle (meterColourRow (cached.skin, cached.contrast).first);
+
+        overlays[c] = std::make_unique<juce::ImageComponent>();
+        overlays[c]->setImage (loadImageGrid8 (0, 0));
         // Drawn over the needles on every tick: keep the stretched picture.
-        overlay->setBufferedToImage (true);
-        overlay->setInterceptsMouseClicks (false, false);
-        addAndMakeVisible (*overlay);
+        overlays[c]->setBufferedToImage (true);
+        overlays[c]->setInterceptsMouseClicks (false, false);
+        addAndMakeVisible (*overlays[c]);
     }
 
     mainComponent = std::make_unique<MainComponent> (processor, &guiScale);
@@ -69,8 +91,12 @@ Editor::~Editor()
     for (size_t c = 0; c < 2; ++c)
     {
         barMeters[c] = {};
+        faces[c].reset();
         overlays[c].reset();
+        holdNeedles[c].reset();
+        mainNeedles[c].reset();
     }
+    secondChannelNeedle.reset();
     tooltipWindow.reset();
     setLookAndFeel (nullptr);
 }
@@ -94,6 +120,15 @@ WindowView Editor::currentView() const noexcept
     v.panel = cached.panel;
     v.instanceLabel = cached.instanceLabel;
     return v;
+}
+
+std::unique_ptr<VUneedleComponent> Editor::makeNeedle (juce::uint32 colour)
+{
+    auto needle = std::make_unique<VUneedleComponent>();
+    needle->setNeedleColour (colour);
+    needle->setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (*needle);
+    return needle;
 }
 
 void Editor::updateBarMeterSettings()
@@ -134,13 +169,19 @@ void Editor::resized()
     const auto places = WindowLayout::meterPlaces (view, guiScale);
     for (size_t c = 0; c < 2; ++c)
     {
+        faces[c]->setBounds (places.faces[c]);
         for (auto& meter : barMeters[c])
         {
             meter->setScale (WindowLayout::barMeterScale (guiScale));
             meter->setBounds (places.barMeters[c]);
         }
+        for (auto* needle : { holdNeedles[c].get(), mainNeedles[c].get() })
+            needle->setBoundsAndRebuild (places.needles[c].getX(), places.needles[c].getY(),
+                                         places.needles[c].getWidth(), places.needles[c].getHeight());
         overlays[c]->setBounds (places.overlays[c]);
     }
+    secondChannelNeedle->setBoundsAndRebuild (places.needles[0].getX(), places.needles[0].getY(),
+                                              places.needles[0].getWidth(), places.needles[0].getHeight());
 
     mainComponent->setBounds (getLocalBounds());
 }
@@ -149,10 +190,18 @@ void Editor::updateVisibilityAndTimer()
 {
     const auto rms = cached.meterType == 5;
     for (size_t c = 0; c < 2; ++c)
+    {
+        // The second meter's parts stay in place in the single view; hidden, they cost nothing.
+        const auto meterShown = c == 0 || dualShown;
+        faces[c]->setVisible (meterShown);
+        mainNeedles[c]->setVisible (meterShown);
+        overlays[c]->setVisible (meterShown);
+        holdNeedles[c]->setVisible (cached.holdNeedle && meterShown);
         for (auto& meter : barMeters[c])
-            meter->setVisible (rms && (c == 0 || dualShown));
+            meter->setVisible (rms && meterShown);
+    }
 
-    secondNeedleShown = cached.displaySolo != 0 && ! dualShown;
+    secondChannelNeedle->setVisible (cached.displaySolo != 0 && ! dualShown);
 
     stopTimer();
     if (const auto period = EditorTables::refreshPeriodMs (cached.refreshRateIndex); period > 0)
@@ -165,9 +214,22 @@ void Editor::setSkin (int skin)
     const auto contrast = processor.settings[(size_t) Setting::VUcontrast]->getRealValue() > 0.5f;
     const auto colours = meterColourRow (skin, contrast);
 
+    const auto style = NeedleStyle::forSkin (skin, contrast);
+    const auto metersOnly = processor.settings[(size_t) Setting::ShowMetersOnly]->getRealValue() > 0.5f;
+    const auto hideAll = processor.settings[(size_t) Setting::HideAll]->getRealValue() > 0.5f;
+
     for (size_t c = 0; c < 2; ++c)
     {
+        faces[c]->setContrast (contrast);
+        faces[c]->applySkinColours (skin);
+        faces[c]->setMetersOnlyState (metersOnly, hideAll);
+
         overlays[c]->setImage (loadImageGrid8 (contrast ? 1 : 0, skin), juce::RectanglePlacement::stretchToFit);
+
+        // Only the main needles follow the skin; the red and orange ones keep their plain bar.
+        style.applyTo (*mainNeedles[c]);
+        mainNeedles[c]->setNeedleColour (colours.first);
+        mainNeedles[c]->repaint();
 
         for (auto& meter : barMeters[c])
             meter->setColours (juce::Colour (colours.first), juce::Colour (colours.second));
@@ -246,8 +308,8 @@ void Editor::checkDisplayState()
         relayout = true;
     }
 
-    if (const auto wanted = now.secondNeedleWanted(); wanted != secondNeedleShown)
-        secondNeedleShown = wanted;
+    if (const auto wanted = now.secondNeedleWanted(); wanted != secondChannelNeedle->isVisible())
+        secondChannelNeedle->setVisible (wanted);
 
     if (changed (cached.holdNeedle, now.holdNeedle))
         updateVisibilityAndTimer();
@@ -288,26 +350,27 @@ void Editor::checkDisplayState()
 
 void Editor::copyMeters()
 {
+    // Each part repaints itself, and only when what it draws changes.
     const auto meters = processor.readMeters();
     const auto frame = MeterFrame::from (meters, dualShown, cached.mono);
     mainComponent->showMeters (meters);
 
-    shown.mainNeedle[0] = frame.mainNeedle[0];
-    if (cached.holdNeedle)
-        shown.holdNeedle[0] = frame.holdNeedle[0];
+    mainNeedles[0]->setValue (frame.mainNeedle[0]);
+    if (holdNeedles[0]->isVisible())
+        holdNeedles[0]->setValue (frame.holdNeedle[0]);
     barMeters[0][0]->setLevel (frame.bar[0]);
     barMeters[0][1]->setLevel (frame.barMarker[0]);
 
     if (dualShown)
     {
-        shown.mainNeedle[1] = frame.mainNeedle[1];
+        mainNeedles[1]->setValue (frame.mainNeedle[1]);
         barMeters[1][0]->setLevel (frame.bar[1]);
         barMeters[1][1]->setLevel (frame.barMarker[1]);
-        if (cached.holdNeedle)
-            shown.holdNeedle[1] = frame.holdNeedle[1];
+        if (holdNeedles[1]->isVisible())
+            holdNeedles[1]->setValue (frame.holdNeedle[1]);
     }
-    else if (secondNeedleShown)
+    else if (secondChannelNeedle->isVisible())
     {
-        shown.secondNeedle = frame.secondNeedle;
+        secondChannelNeedle->setValue (frame.secondNeedle);
     }
 }

@@ -5,6 +5,8 @@
 #include "gui/editor/MeterFrame.h"
 #include "gui/editor/WindowLayout.h"
 #include "gui/meters/KPeakMeter.h"
+#include "gui/meters/VUneedleComponent.h"
+#include "gui/meters/VuComponent.h"
 #include "gui/widgets/LookAndFeelSkins.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -57,9 +59,12 @@ public:
     MainComponent& getMainComponent() noexcept { return *mainComponent; }
     bool isUsingOpenGL() const noexcept { return openGLContext.getTargetComponent() != nullptr; }
 
-    /** What the last tick showed (needles and bar meters). */
-    const MeterFrame& shownFrame() const noexcept { return shown; }
-    bool isSecondNeedleShown() const noexcept { return secondNeedleShown; }
+    // The meter parts, for tests and pictures.
+    const VuComponent& face (int channel) const noexcept { return *faces[(size_t) channel]; }
+    const VUneedleComponent& mainNeedle (int channel) const noexcept { return *mainNeedles[(size_t) channel]; }
+    const VUneedleComponent& holdNeedle (int channel) const noexcept { return *holdNeedles[(size_t) channel]; }
+    /** Channel 1 as a red needle over channel 0's in the single view. */
+    const VUneedleComponent& secondNeedle() const noexcept { return *secondChannelNeedle; }
 
     /** A bar meter of a channel: kind 0 the bar, kind 1 the peak marker. */
     const KPeakMeter& barMeter (int channel, int kind) const noexcept { return *barMeters[(size_t) channel][(size_t) kind]; }
@@ -78,19 +83,24 @@ private:
     /** Gives every bar meter the cached zones and RMS offset. */
     void updateBarMeterSettings();
 
+    /** Makes a needle of a colour and adds it, visible. */
+    std::unique_ptr<VUneedleComponent> makeNeedle (juce::uint32 colour);
+
     Processor& processor;
     juce::OpenGLContext openGLContext;
     LookAndFeelSkin0 ownLook;
     float guiScale = 1.25f;   // replaced from the size table in the constructor
     std::array<std::array<std::unique_ptr<KPeakMeter>, 2>, 2> barMeters;   // [channel][kind]
+    std::array<std::unique_ptr<VUneedleComponent>, 2> mainNeedles;
+    std::unique_ptr<VUneedleComponent> secondChannelNeedle;
+    std::array<std::unique_ptr<VUneedleComponent>, 2> holdNeedles;
     std::array<std::unique_ptr<juce::ImageComponent>, 2> overlays;
     std::unique_ptr<MainComponent> mainComponent;
+    std::array<std::unique_ptr<VuComponent>, 2> faces;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
     DisplayState cached;
     bool dualShown = false;         // two meters: ShowDualMeters and not mono
-    bool secondNeedleShown = false;
-    MeterFrame shown;
     juce::uint8 tickCounter = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)

@@ -3,10 +3,9 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
-#include <cstdint>
 
 /*  The editor's fixed tables: the GUI scale of each window size, the needle
-    refresh rates and the main needles' style of each skin. Every lookup
+    refresh rates. Every lookup
     limits its index to its table, since the indices come from states,
     presets and settings.xml that may carry anything. */
 namespace EditorTables
@@ -41,27 +40,4 @@ namespace EditorTables
 
     /** The refresh timer's period in ms (1000 / fps, integer division). */
     int refreshPeriodMs (int refreshRateIndex) noexcept;
-
-    //==============================================================================
-    // Needle styles
-
-    /** The arguments of a main needle's style, in the needle's order. */
-    struct NeedleStyle
-    {
-        std::int64_t shape;
-        std::int64_t twoToneMode;
-        std::int64_t imageIndex;
-        bool twoToneFlag;
-        float widthPercent;
-        float twoToneFactor;
-    };
-
-    /** The main needles' style for a skin with contrast off or on; a skin
-        outside 0..7 gives skin 0's. */
-    NeedleStyle needleStyleFor (int skin, bool contrast) noexcept;
-
-    /** The second needle (channel 1 over channel 0 in the single view) and
-        the hold needles keep these colours in every skin. */
-    constexpr juce::uint32 secondNeedleColour = 0xffff0000;
-    constexpr juce::uint32 holdNeedleColour = 0xffffa500;
 }

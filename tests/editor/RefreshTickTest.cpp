@@ -1,5 +1,7 @@
 #include "EditorFixture.h"
 
+#include "gui/meters/NeedleStyle.h"
+#include "gui/widgets/Resources.h"
 #include "meters/RepaintProbe.h"
 
 #include <limits>
@@ -81,11 +83,10 @@ TEST_F (EditorTest, NeedleValuesOutsideZeroToOneShowAtTheEnds)
             processor.holdNeedlePosition[c] = position;
         }
         tick (*editor);
-        const auto& frame = editor->shownFrame();
         for (int c = 0; c < 2; ++c)
         {
-            EXPECT_EQ (frame.mainNeedle[c], shown) << "needle " << c << " at " << position;
-            EXPECT_EQ (frame.holdNeedle[c], shown) << "hold needle " << c << " at " << position;
+            EXPECT_EQ (editor->mainNeedle (c).getValue(), shown) << "needle " << c << " at " << position;
+            EXPECT_EQ (editor->holdNeedle (c).getValue(), shown) << "hold needle " << c << " at " << position;
         }
     }
 }
@@ -95,20 +96,21 @@ TEST_F (EditorTest, TheSingleViewShowsTheSecondChannelAsARedNeedleUnlessMonoSum)
     set (Setting::ShowDualMeters, false);
     processor.displaySolo = 0;   // MonoSum
     const auto editor = open();
-    EXPECT_FALSE (editor->isSecondNeedleShown());
+    EXPECT_FALSE (editor->secondNeedle().isVisible());
 
     processor.needlePosition[1] = 0.75;
     for (int mode : { 1, 2 })    // Stereo, MidSide
     {
         processor.displaySolo = mode;
         tick (*editor, 3);
-        EXPECT_TRUE (editor->isSecondNeedleShown()) << "mode " << mode;
-        EXPECT_EQ (editor->shownFrame().secondNeedle, 0.75f);
+        EXPECT_TRUE (editor->secondNeedle().isVisible()) << "mode " << mode;
+        EXPECT_EQ (editor->secondNeedle().getValue(), 0.75f);
+        EXPECT_EQ (editor->secondNeedle().getNeedleColour(), 0xffff0000u);
     }
 
     processor.displaySolo = 0;
     tick (*editor, 3);
-    EXPECT_FALSE (editor->isSecondNeedleShown());
+    EXPECT_FALSE (editor->secondNeedle().isVisible());
 }
 
 TEST_F (EditorTest, OpenGLFollowsTheSettingOnlyWhenTheWindowOpens)
@@ -153,4 +155,36 @@ TEST_F (EditorTest, StillMetersRepaintNothingAndMovingOnesRepaint)
     feed (0.6);
     tick (*editor);
     EXPECT_GT (probe.repaints, 0);
+}
+
+TEST_F (EditorTest, ANewSkinOrContrastRestylesTheMainNeedlesOnly)
+{
+    processor.skin = 0;
+    set (Setting::VUcontrast, false);
+    set (Setting::ShowDualMeters, true);
+    set (Setting::ShowHoldNeedle, true);
+    const auto editor = open();
+
+    const auto expectStyle = [&] (int skin, bool contrast)
+    {
+        const auto style = NeedleStyle::forSkin (skin, contrast);
+        for (int c = 0; c < 2; ++c)
+        {
+            EXPECT_EQ (editor->mainNeedle (c).getNeedleColour(), meterColourRow (skin, contrast).first) << skin;
+            EXPECT_EQ (editor->mainNeedle (c).getShape(), style.shape) << skin;
+            EXPECT_FLOAT_EQ (editor->mainNeedle (c).getWidthFactor(), style.widthPercent * 0.02f) << skin;
+            EXPECT_EQ (editor->holdNeedle (c).getNeedleColour(), 0xffffa500u);
+            EXPECT_EQ (editor->holdNeedle (c).getShape(), 0);
+        }
+        EXPECT_EQ (editor->secondNeedle().getNeedleColour(), 0xffff0000u);
+    };
+    expectStyle (0, false);
+
+    processor.skin = 3;
+    tick (*editor, 3);
+    expectStyle (3, false);
+
+    set (Setting::VUcontrast, true);
+    tick (*editor, 3);
+    expectStyle (3, true);
 }
