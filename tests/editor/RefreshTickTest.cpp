@@ -123,6 +123,7 @@ TEST_F (EditorTest, OpenGLFollowsTheSettingOnlyWhenTheWindowOpens)
 
     editor = open();
     EXPECT_TRUE (editor->isUsingOpenGL());
+    EXPECT_TRUE (editor->isOpaque()) << "from the constructor on, not first in paint";
     editor.reset();   // detaches before its children go
     processor.globalSettings->useOpenGL = false;
 }

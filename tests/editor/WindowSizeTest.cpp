@@ -82,6 +82,8 @@ TEST_F (EditorTest, AMonoInputOrForceMonoShowsOneMeterAndSwitchesTheDualViewOff)
         const auto editor = open();
         EXPECT_EQ (editor->getWidth(), 368) << (viaForceMono ? "ForceMono" : "mono input");
         EXPECT_FALSE (isOn (Setting::ShowDualMeters));
+        EXPECT_FALSE (editor->face (1).isVisible());
+        EXPECT_FALSE (editor->mainNeedle (1).isVisible());
 
         // Asking for two meters again while mono changes nothing.
         set (Setting::ShowDualMeters, true);

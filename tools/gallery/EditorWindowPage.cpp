@@ -81,4 +81,16 @@ OXLO_GALLERY_PAGE ("editor/window")
         sheetsFor (context, processor, guiSize, false);
 
     sheetsFor (context, processor, 3, true);
+
+    // Pixel for pixel at the default size, small enough to be looked at whole:
+    // the single view with contrast off and on, two skins a sheet.
+    for (int first = 0; first < 8; first += 2)
+    {
+        GallerySheet sheet ("Window at GUI size 3, single view, pixel for pixel", 2);
+        for (int skin = first; skin < first + 2; ++skin)
+            for (auto contrast : { false, true })
+                sheet.add (window (processor, skin, 3, views[0], contrast),
+                           juce::String (skin) + " " + skinNames[skin] + (contrast ? ", contrast on" : ""));
+        context.write ("editor/window-detail-skins" + juce::String (first) + "-" + juce::String (first + 1), sheet);
+    }
 }

@@ -336,8 +336,10 @@ TEST_F (Deliverable, TheGUIObjectMakesAndDropsTheEditor)
     ASSERT_EQ (instance.openGUI (nullptr), 0);
     AAX_Point size;
     EXPECT_EQ (instance.gui()->GetViewSize (&size), 0);
-    EXPECT_GT (size.horz, 0.0f);
-    EXPECT_GT (size.vert, 0.0f);
+    // The plug-in's own window in its default view: two meters with the panel
+    // and the instance label at GUI size 3.
+    EXPECT_EQ (size.horz, 708.0f);
+    EXPECT_EQ (size.vert, 526.0f);
     instance.closeGUI();
     ASSERT_EQ (instance.openGUI (nullptr), 0) << "a second opening";
     instance.closeGUI();
