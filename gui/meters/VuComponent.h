@@ -18,7 +18,8 @@ class cParam;
     only, once per poll. */
 struct VuFaceSources
 {
-    const std::atomic<int>* skin = nullptr;        // 0..7
+    const std::atomic<int>* skin = nullptr;        // 0..7; read when the contrast changes (skin
+                                                   // changes come through applySkinColours)
     const std::atomic<int>* meterType = nullptr;   // 0 VU .. 5 RMS
     const cParam* contrast = nullptr;              // VUcontrast
     const cParam* showMetersOnly = nullptr;
