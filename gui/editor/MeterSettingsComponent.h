@@ -58,6 +58,12 @@ public:
     static constexpr int pageHeight = 330;
 
 private:
+    /** A value bar on which a typed text without a number changes nothing. */
+    struct ValueBar : juce::Slider
+    {
+        double getValueFromText (const juce::String& text) override;
+    };
+
     /** A slider and the setting it edits; polled ones follow the setting. */
     struct SliderBinding
     {
@@ -97,9 +103,9 @@ private:
     juce::Label vuModeCaption, riseCaption, integrationCaption, fallbackCaption, minus24Caption, overshootCaption,
         rmsWindowCaption, redThresholdCaption, comfortCaption;
     ComboBox_Brimvolde vuModeSelector;
-    std::array<juce::Slider, 5> riseSliders, fallSliders;   // VU, DIN, BBC, EBU, Nordic
-    juce::Slider overshootSlider, rmsWindowSlider, redThresholdSlider, comfortZoneSlider;
-    juce::Slider peakLedSlider, clipLedSlider, clipHoldSlider, holdNeedleSlider, readoutHoldSlider;
+    std::array<ValueBar, 5> riseSliders, fallSliders;   // VU, DIN, BBC, EBU, Nordic
+    ValueBar overshootSlider, rmsWindowSlider, redThresholdSlider, comfortZoneSlider;
+    ValueBar peakLedSlider, clipLedSlider, clipHoldSlider, holdNeedleSlider, readoutHoldSlider;
     ToggleButton_Brimvolde analogToggle { "analog behavior" };
     ToggleButton_Brimvolde clipHoldInfToggle { "inf" };
     ToggleButton_Brimvolde holdNeedleInfToggle { "inf" };

@@ -167,3 +167,25 @@ TEST_F (SettingsPageTest, OpeningTheMeterPageChangesNoSetting)
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ (processor->settings[i]->getRealValue(), before[i]) << processor->settings[i]->name;
 }
+
+TEST_F (SettingsPageTest, TypedTextThatIsNoNumberChangesNoSetting)
+{
+    MeterSettingsComponent page (*processor);
+    auto& slider = child<juce::Slider> (page, "RmsWindow");
+    juce::Label* box = nullptr;
+    for (auto* c : slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (c))
+            box = label;
+    ASSERT_NE (box, nullptr);
+
+    for (const auto* text : { "nan", "-nan", "abc", "", " ms" })
+    {
+        SCOPED_TRACE (text);
+        box->setText (text, juce::sendNotificationSync);
+        EXPECT_EQ (value (Setting::RmsWindow), 600.0f);
+        EXPECT_EQ (slider.getValue(), 600.0);
+    }
+
+    box->setText ("1200", juce::sendNotificationSync);
+    EXPECT_EQ (value (Setting::RmsWindow), 1200.0f);
+}
