@@ -117,7 +117,10 @@ GlobalSettingsComponent::GlobalSettingsComponent (Processor& p)
         addAndMakeVisible (label);
 
     linkButton.setButtonText (makerWebAddress);
-    linkButton.setURL (juce::URL (juce::String ("https://") + makerWebAddress));
+    // Opened here rather than through setURL: copying a URL copies its empty
+    // post data through a null pointer inside JUCE, which the undefined-
+    // behaviour sanitizer stops at.
+    linkButton.onClick = [] { juce::URL (juce::String ("https://") + makerWebAddress).launchInDefaultBrowser(); };
     linkButton.setTooltip (makerWebAddress);
     linkButton.setFont (juce::Font (16.0f, juce::Font::underlined), false, juce::Justification::centredLeft);
     linkButton.setColour (juce::HyperlinkButton::textColourId, ink);
