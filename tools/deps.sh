@@ -10,7 +10,7 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends \
-    build-essential g++ cmake ninja-build ccache pkg-config file \
+    build-essential g++ cmake ninja-build ccache pkg-config file patch \
     juce-modules-source juce-modules-source-data juce-tools \
     fst-dev \
     libfreetype-dev libfontconfig1-dev libasound2-dev libx11-dev libxext-dev \

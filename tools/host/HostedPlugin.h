@@ -38,14 +38,15 @@ public:
         state restored, as a host restores a project. */
     bool setStateAttribute (const juce::String& name, const juce::String& value, juce::String& error);
 
-private:
-    HostedPlugin() = default;
-
     /** The state saveState writes. */
     bool currentState (juce::MemoryBlock& state, juce::String& error);
 
-    /** Hands the plug-in a state in the form saveState writes, or its own chunk. */
+    /** Hands the plug-in a state in the form saveState writes, or its own chunk:
+        for VST3 these bytes are the stream the component's setState reads. */
     void restoreState (const juce::MemoryBlock& state);
+
+private:
+    HostedPlugin() = default;
 
     juce::AudioPluginFormatManager formats;          // outlives the instance
     std::unique_ptr<juce::AudioPluginInstance> plugin;

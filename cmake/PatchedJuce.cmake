@@ -1,0 +1,53 @@
+# JUCE's VST3 plug-in wrapper reads the state a host hands back when a project
+# opens. Damaged projects crashed it before our own code ran, so the VST3
+# deliverable compiles its wrapper from a copy of JUCE's plug-in client code in
+# the build tree that carries the patches in cmake/patches/. Debian's module
+# sources stay untouched; every other JUCE source is compiled from them.
+
+set(OXLO_JUCE_PATCHES "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-wrapper-state-sizes.patch")
+
+# Copies the plug-in client module into the build tree, applies the patches and
+# compiles the VST3 deliverable <target> with the patched wrapper source.
+function(oxlo_use_patched_vst3_wrapper target)
+    get_target_property(modules juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
+    set(module juce_audio_plugin_client)
+    set(staging "${CMAKE_BINARY_DIR}/juce-patched/staging")
+    set(patched "${CMAKE_BINARY_DIR}/juce-patched/modules")
+
+    file(REMOVE_RECURSE "${staging}")
+    file(COPY "${modules}/${module}" DESTINATION "${staging}")
+
+    foreach(patch IN LISTS OXLO_JUCE_PATCHES)
+        set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${patch}")
+        execute_process(COMMAND patch --batch --forward --quiet -p1 -d "${staging}" -i "${patch}"
+                        RESULT_VARIABLE failed OUTPUT_VARIABLE log ERROR_VARIABLE log)
+
+        if(failed)
+            message(FATAL_ERROR "${patch} does not apply to ${modules}/${module}:\n${log}")
+        endif()
+    endforeach()
+
+    # Only files whose content changed are rewritten, so a reconfigure does
+    # not make the wrapper build again.
+    file(GLOB_RECURSE files RELATIVE "${staging}" "${staging}/*")
+
+    foreach(file IN LISTS files)
+        configure_file("${staging}/${file}" "${patched}/${file}" COPYONLY)
+    endforeach()
+
+    set(original "${modules}/${module}/${module}_VST3.cpp")
+    get_target_property(sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
+    list(FIND sources "${original}" index)
+
+    if(index EQUAL -1)
+        message(FATAL_ERROR "JUCE's VST3 wrapper target no longer compiles ${original}")
+    endif()
+
+    list(REMOVE_AT sources ${index})
+    list(INSERT sources ${index} "${patched}/${module}/${module}_VST3.cpp")
+    set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES "${sources}")
+
+    # The wrapper includes the module's own header by its module path; that must
+    # find the copy too, or the module's headers come in twice.
+    target_include_directories(${target} BEFORE PRIVATE "${patched}")
+endfunction()
