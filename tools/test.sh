@@ -2,8 +2,8 @@
 # README command (b): installs the dependencies, builds everything and runs
 # every test (the plug-in window's tests under a virtual X server); then
 # builds the tests of the AAX layer, its adapter, the AAX deliverable, the
-# processor and the meters once more with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs them.
+# processor, the meters and the VST3 deliverable's state reading once more with
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,7 +32,7 @@ trap - EXIT
 rm -f "$display_file"
 
 # Only the tests run below are built in the sanitizer tree.
-OXLO_TARGETS="aax_tests aax_deliverable_tests aax_adapter_tests processor_tests meters_tests" bash tools/build.sh build-sanitizers \
+OXLO_TARGETS="aax_tests aax_deliverable_tests aax_adapter_tests processor_tests meters_tests vst3_stream_tests" bash tools/build.sh build-sanitizers \
     -DOXLO_SANITIZERS=address,undefined -DOXLO_LTO=OFF -DOXLO_BUILD_BENCHMARKS=OFF
 ctest --test-dir build-sanitizers --output-on-failure -j "$(nproc)" -R '^aax\.|^AAXAdapter\.'
 
@@ -44,3 +44,7 @@ HOME="$PWD/build-sanitizers/test-home" XDG_CONFIG_HOME="$PWD/build-sanitizers/te
 # The meters too: JUCE's image effects read past images too small for them.
 HOME="$PWD/build-sanitizers/test-home" XDG_CONFIG_HOME="$PWD/build-sanitizers/test-home/.config" \
     build-sanitizers/tests/meters/meters_tests --gtest_brief=1
+
+# The VST3 deliverable, hosted inside the test binary, reading damaged states.
+HOME="$PWD/build-sanitizers/test-home" XDG_CONFIG_HOME="$PWD/build-sanitizers/test-home/.config" \
+    build-sanitizers/tests/deliverables/vst3_stream_tests --gtest_brief=1

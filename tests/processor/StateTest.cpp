@@ -189,6 +189,14 @@ TEST_F (ProcessorTest, ChunksThatAreNotOursChangeNothing)
     notXml.append (goodBytes, 8);
     notXml.append ("TrimL=1 this is not xml at all............................", 56);
 
+    // A lead byte claiming more bytes than are left: the parser must not step past the text.
+    juce::MemoryBlock strayLeadByte;
+    strayLeadByte.append ("VC2!", 4);
+    const std::string stray = "<BrimvoldeOxlomaster TrimL=\"0.25\" \xf7/>";
+    const auto strayLength = (juce::uint32) stray.size();
+    strayLeadByte.append (&strayLength, 4);
+    strayLeadByte.append (stray.data(), stray.size());
+
     const std::pair<const char*, juce::MemoryBlock> chunks[] = {
         { "empty", {} },
         { "header only", juce::MemoryBlock (goodBytes, 8) },
@@ -197,6 +205,7 @@ TEST_F (ProcessorTest, ChunksThatAreNotOursChangeNothing)
         { "negative length", withLength (0x80000000u) },
         { "another root tag", text },
         { "not xml", notXml },
+        { "not UTF-8", strayLeadByte },
     };
 
     for (const auto& [what, chunk] : chunks)
