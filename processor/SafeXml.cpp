@@ -29,6 +29,12 @@ std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
     if (text.isEmpty() || ! isWithinParserLimits (text))
         return nullptr;
 
+    // JUCE's parser steps over a character by the length its first byte claims,
+    // so a stray lead byte near the end of a damaged text makes it read past the
+    // text's end. A text that is not UTF-8 is not a document.
+    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8()))
+        return nullptr;
+
     // JUCE's parser hands back what it read before an error, and a text cut
     // off inside a tag gives an element without attributes and no error. A
     // whole document ends with '>', so anything else is a fragment.

@@ -189,13 +189,19 @@ TEST_F (ProcessorTest, ChunksThatAreNotOursChangeNothing)
     notXml.append (goodBytes, 8);
     notXml.append ("TrimL=1 this is not xml at all............................", 56);
 
-    // A lead byte claiming more bytes than are left: the parser must not step past the text.
-    juce::MemoryBlock strayLeadByte;
-    strayLeadByte.append ("VC2!", 4);
-    const std::string stray = "<BrimvoldeOxlomaster TrimL=\"0.25\" \xf7/>";
-    const auto strayLength = (juce::uint32) stray.size();
-    strayLeadByte.append (&strayLength, 4);
-    strayLeadByte.append (stray.data(), stray.size());
+    // A lead byte claiming more bytes than are left, inside a quoted value near the
+    // end: the parser must not step past the text. Four lengths, so that one of them
+    // ends its string's allocation right after the terminator.
+    const auto strayLeadByte = [] (int spaces)
+    {
+        const auto xml = "<BrimvoldeOxlomaster" + std::string ((size_t) spaces, ' ') + "TrimL=\"\xff\">";
+        juce::MemoryBlock chunk;
+        chunk.append ("VC2!", 4);
+        const auto n = (juce::uint32) xml.size();
+        chunk.append (&n, 4);
+        chunk.append (xml.data(), xml.size());
+        return chunk;
+    };
 
     const std::pair<const char*, juce::MemoryBlock> chunks[] = {
         { "empty", {} },
@@ -205,7 +211,10 @@ TEST_F (ProcessorTest, ChunksThatAreNotOursChangeNothing)
         { "negative length", withLength (0x80000000u) },
         { "another root tag", text },
         { "not xml", notXml },
-        { "not UTF-8", strayLeadByte },
+        { "not UTF-8", strayLeadByte (1) },
+        { "not UTF-8", strayLeadByte (2) },
+        { "not UTF-8", strayLeadByte (3) },
+        { "not UTF-8", strayLeadByte (4) },
     };
 
     for (const auto& [what, chunk] : chunks)
