@@ -20,6 +20,16 @@ namespace
 
     const View views[] = { { "single", false, false }, { "dual", true, false }, { "meters only", true, true } };
 
+    /** Runs every timer of a component tree once, as if their periods had
+        passed: the polled parts (read-outs, LED, faces) catch up. */
+    void runTimersOnce (juce::Component& component)
+    {
+        if (auto* timer = dynamic_cast<juce::Timer*> (&component))
+            timer->timerCallback();
+        for (auto* child : component.getChildren())
+            runTimersOnce (*child);
+    }
+
     juce::Image window (Processor& p, int skin, int guiSize, const View& view, bool contrast)
     {
         const auto set = [&p] (Setting::Id id, bool on) { p.settings[(size_t) id]->setValue (on ? 1.0f : 0.0f); };
@@ -41,10 +51,12 @@ namespace
             p.holdNeedlePosition[c] = 0.62;
             p.rmsPeakLevel[c] = 0.3;
             p.peakHold[c] = 0.45;
+            p.readoutLevel[c] = 0.5;
+            p.readoutPeak[c] = c == 0 ? 0.7 : 1.2;   // the second channel's peak read-out in the red
         }
 
         Editor editor (p);
-        editor.timerCallback();
+        runTimersOnce (editor);
         return GalleryContext::snapshot (editor);
     }
 
