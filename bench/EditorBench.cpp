@@ -92,12 +92,14 @@ void EditorTickBothNeedlesMoving (benchmark::State& state)
         editor.paintEntireComponent (g, true);
     }
 
+    // The needles swing between two positions this far apart (percent of the scale).
+    const auto halfSwing = 0.005 * (double) state.range (0);
     int tick = 0;
     double pixels = 0;
     for (auto _ : state)
     {
-        // Every tick finds new values: both needles, hold needles and bars swing.
-        const auto v = (tick++ & 1) != 0 ? 0.35 : 0.65;
+        // Every tick finds new values: both needles, hold needles and bars move.
+        const auto v = (tick++ & 1) != 0 ? 0.5 - halfSwing : 0.5 + halfSwing;
         for (int c = 0; c < 2; ++c)
         {
             scene.processor.needlePosition[c] = v + 0.05 * c;
@@ -112,7 +114,8 @@ void EditorTickBothNeedlesMoving (benchmark::State& state)
         juce::Graphics g (canvas);
         g.reduceClipRegion (recorder.region);
         editor.paintEntireComponent (g, true);
-        pixels += (double) recorder.region.getBounds().getWidth() * recorder.region.getBounds().getHeight();
+        for (auto& r : recorder.region)
+            pixels += (double) r.getWidth() * r.getHeight();
         benchmark::ClobberMemory();
     }
     state.counters["repainted_px"] = benchmark::Counter (pixels, benchmark::Counter::kAvgIterations);
@@ -170,7 +173,8 @@ void BoundControlsPollStill (benchmark::State& state)
 
 BENCHMARK (EditorFirstOpening)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (EditorLaterOpening)->Unit (benchmark::kMillisecond);
-BENCHMARK (EditorTickBothNeedlesMoving)->Unit (benchmark::kMicrosecond);
+// A swing of 2 % of the scale per tick is a needle following music; 30 % is the worst case.
+BENCHMARK (EditorTickBothNeedlesMoving)->Arg (2)->Arg (30)->Unit (benchmark::kMicrosecond);
 BENCHMARK (EditorTickStill)->Unit (benchmark::kMicrosecond);
 // After the openings, so that the first opening stays the process's first.
 BENCHMARK (MainRefreshStill)->Unit (benchmark::kMicrosecond);

@@ -59,7 +59,7 @@ TEST_P (EditorWindowTest, TheWindowOpensAtItsSizeAndIsDrawn)
     EXPECT_EQ (picture.getWidth(), c.width);
     EXPECT_EQ (picture.getHeight(), c.height);
     // A blank or flat grey window is one colour; the drawn one has artwork everywhere.
-    EXPECT_LT (largestColourShare (picture), 0.8);
+    EXPECT_LT (largestColourShare (picture), 0.5);
 }
 
 INSTANTIATE_TEST_SUITE_P (Views, EditorWindowTest,
