@@ -149,8 +149,14 @@ void Editor::resized()
     cached.mono = now.mono;
     cached.forceMono = now.forceMono;
     cached.hideAll = now.hideAll;
-    cached.skin = now.skin;
     cached.instanceLabel = now.instanceLabel;
+
+    // A layout between two state checks must not swallow a new skin.
+    if (now.skin != cached.skin)
+    {
+        cached.skin = now.skin;
+        setSkin (cached.skin);
+    }
 
     // A mono channel always shows one meter.
     if (cached.monoMode())

@@ -189,3 +189,15 @@ TEST_F (EditorTest, ANewSkinOrContrastRestylesTheMainNeedlesOnly)
     tick (*editor, 3);
     expectStyle (3, true);
 }
+
+TEST_F (EditorTest, ASkinChangedJustBeforeALayoutIsStillApplied)
+{
+    processor.skin = 0;
+    const auto editor = open();
+
+    processor.skin = 3;
+    editor->resized();   // as when the host resizes the window between two state checks
+    tick (*editor, 3);
+    EXPECT_EQ (editor->mainNeedle (0).getShape(), NeedleStyle::forSkin (3, false).shape);
+    EXPECT_EQ (editor->mainNeedle (0).getNeedleColour(), meterColourRow (3, false).first);
+}

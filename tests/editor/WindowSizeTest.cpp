@@ -84,6 +84,7 @@ TEST_F (EditorTest, AMonoInputOrForceMonoShowsOneMeterAndSwitchesTheDualViewOff)
         EXPECT_FALSE (isOn (Setting::ShowDualMeters));
         EXPECT_FALSE (editor->face (1).isVisible());
         EXPECT_FALSE (editor->mainNeedle (1).isVisible());
+        EXPECT_FALSE (editor->overlay (1).isVisible()) << "at GUI size 3 its left edge would lie 2 pixels inside the window";
 
         // Asking for two meters again while mono changes nothing.
         set (Setting::ShowDualMeters, true);
