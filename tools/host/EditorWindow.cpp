@@ -341,6 +341,11 @@ bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettin
         }
     }
 
+    // JUCE's peers repaint at the display's refresh rate, 100 Hz when the display names none.
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const auto refresh = display != nullptr ? display->verticalFrequencyHz.value_or (0.0) : 0.0;
+    std::cout << "display      " << (refresh > 0.0 ? juce::String (refresh, 1) + " Hz" : juce::String ("no refresh rate given")) << "\n";
+
     const auto percent = [wall] (double seconds) { return juce::String (100.0 * seconds / wall, 2) + " %"; };
     std::cout << "open         " << juce::String (wall, 2) << " s\n"
               << "cpu process  " << juce::String (processCpu, 3) << " s = " << percent (processCpu) << " of one core\n"
