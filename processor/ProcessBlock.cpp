@@ -99,7 +99,7 @@ void Processor::processAudio (juce::AudioBuffer<Sample>& buffer)
     const int type = meterTypeIndex();
     const bool rms = type == MeterType::rms;
 
-    const float clipThreshold = std::pow (10.0f, 0.05f * setting (Setting::LEDclipLevel));
+    const float clipThreshold = blockDesigns.clipThreshold.get ([] (float db) { return std::pow (10.0f, 0.05f * db); }, setting (Setting::LEDclipLevel));
     const int holdSamples = static_cast<int> (sampleRateF * setting (Setting::VUholdTime));
     const int readoutSamples = static_cast<int> (sampleRateF * setting (Setting::ReadoutHoldTime));
     const int clipSamples = static_cast<int> (sampleRateF * setting (Setting::LEDclipHoldTime));
@@ -110,18 +110,19 @@ void Processor::processAudio (juce::AudioBuffer<Sample>& buffer)
     bool polarityL = boolParam (BoolParam::PolarityL);
     bool polarityR = boolParam (BoolParam::PolarityR);
 
+    const auto gain = [] (float db) { return decibelsToGain (db); };
     const float trimL = floatParam (FloatParam::TrimL);
-    const float gainL = decibelsToGain (trimL);
+    const float gainL = blockDesigns.gainL.get (gain, trimL);
     float trimR = trimL, gainR = gainL;
     if (link)
         *floatParams[FloatParam::TrimR] = trimL; // tells the host, only when it differs
     else
     {
         trimR = floatParam (FloatParam::TrimR);
-        gainR = decibelsToGain (trimR);
+        gainR = blockDesigns.gainR.get (gain, trimR);
     }
-    const float gainM = decibelsToGain (floatParam (FloatParam::TrimMid));
-    const float gainS = decibelsToGain (floatParam (FloatParam::TrimSide));
+    const float gainM = blockDesigns.gainM.get (gain, floatParam (FloatParam::TrimMid));
+    const float gainS = blockDesigns.gainS.get (gain, floatParam (FloatParam::TrimSide));
 
     //==============================================================================
     // Meter set-up
@@ -172,7 +173,7 @@ void Processor::processAudio (juce::AudioBuffer<Sample>& buffer)
         }
     }
     kScaleId.store (scaleId, relaxed);
-    const double calGain = decibelsToGain (-calibrationDb);
+    const double calGain = blockDesigns.calibrationGain.get (gain, -calibrationDb);
 
     const int n = buffer.getNumSamples();
     const int numChannels = std::min (buffer.getNumChannels(), monoBus ? 1 : 2);
@@ -206,12 +207,16 @@ void Processor::processAudio (juce::AudioBuffer<Sample>& buffer)
         {
             const int hpfType = choiceParam (ChoiceParam::FilterHPFtype);
             withFadeOnChange (buffer, lastFilterTypes[0], hpfType, [&] {
-                ChannelFilter::designHighPass (hpfType, floatParam (FloatParam::FilterHPF), sampleRateF, hpfOnePole, hpfBiquad1, hpfBiquad2);
+                const float hpf = floatParam (FloatParam::FilterHPF);
+                if (hpfDesignedFor.changed (hpfType, hpf, sampleRateF))
+                    ChannelFilter::designHighPass (hpfType, hpf, sampleRateF, hpfOnePole, hpfBiquad1, hpfBiquad2);
                 ChannelFilter::process (hpfType, hpfOnePole, hpfBiquad1, hpfBiquad2, channels, numChannels, n);
             });
             const int lpfType = choiceParam (ChoiceParam::FilterLPFtype);
             withFadeOnChange (buffer, lastFilterTypes[1], lpfType, [&] {
-                ChannelFilter::designLowPass (lpfType, floatParam (FloatParam::FilterLPF), sampleRateF, lpfOnePole, lpfBiquad1, lpfBiquad2);
+                const float lpf = floatParam (FloatParam::FilterLPF);
+                if (lpfDesignedFor.changed (lpfType, lpf, sampleRateF))
+                    ChannelFilter::designLowPass (lpfType, lpf, sampleRateF, lpfOnePole, lpfBiquad1, lpfBiquad2);
                 ChannelFilter::process (lpfType, lpfOnePole, lpfBiquad1, lpfBiquad2, channels, numChannels, n);
             });
         }

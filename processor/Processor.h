@@ -8,6 +8,7 @@
 #include "processor/SampleLoop.h"
 #include "processor/SettingTable.h"
 #include "processor/dsp/Ballistics.h"
+#include "processor/dsp/DesignInputs.h"
 #include "processor/dsp/DynamicEq.h"
 #include "processor/dsp/Filters.h"
 #include "processor/dsp/MonoMaker.h"
@@ -286,11 +287,22 @@ public:
     Biquad hpfBiquad1, hpfBiquad2;
     OnePoleFilter lpfOnePole;
     Biquad lpfBiquad1, lpfBiquad2;
+    DesignInputs<int, float, double> hpfDesignedFor, lpfDesignedFor; // slope, corner and rate of the filters' coefficients
     DynamicEq dynamicEq;
     MonoMaker monoMaker;
     WeightingFilter weightingFilters[2];
     RmsWindows rmsWindows;
     HoldNeedleLevels holdNeedleLevels;
+
+    /** What the block derives from settings and parameters through exp, log and pow,
+        made again only when the setting, parameter or rate it comes from changes. */
+    struct BlockDesigns
+    {
+        DesignedValue<float, float> gainL, gainR, gainM, gainS; // trim gains from dB
+        DesignedValue<float, float> calibrationGain;            // from the calibration dB
+        DesignedValue<float, float> clipThreshold;              // from the clip level in dBFS
+        DesignedValue<double, float> holdNeedleFall, peakFall;  // follower coefficients for the rate
+    } blockDesigns;
 
 private:
     double preparedSampleRate = 44100.0;          // the rate of the last preparation

@@ -44,8 +44,11 @@ void Processor::resetAudioPath()
     lpfOnePole = {};
     lpfBiquad1 = {};
     lpfBiquad2 = {};
+    hpfDesignedFor.forget();
+    lpfDesignedFor.forget();
     dynamicEq = {};
     monoMaker = {};
+    blockDesigns = {};
 
     // Sized here too, so that a block arriving before any preparation finds a window.
     rmsWindows = {};
@@ -76,8 +79,8 @@ void Processor::updateBallistics()
 
     const double overshoot = settings[Setting::Overshoot]->getRealValue();
     const int vuMode = juce::roundToInt (settings[Setting::VUmode]->getRealValue());
-    const double holdFall = timeConstantCoefficient (0.1, sampleRateF);
-    const double peakFall = timeConstantCoefficient (1.0, sampleRateF);
+    const double holdFall = blockDesigns.holdNeedleFall.get ([] (float fs) { return timeConstantCoefficient (0.1, fs); }, sampleRateF);
+    const double peakFall = blockDesigns.peakFall.get ([] (float fs) { return timeConstantCoefficient (1.0, fs); }, sampleRateF);
 
     for (int k = 0; k < 2; ++k)
     {

@@ -61,6 +61,8 @@ constexpr double twoPi = 6.283185307179586;
 void NeedleModel::setup (int type, double riseMs, double fallMs, double sampleRate,
                          double overshootPercent, int vuVariant) noexcept
 {
+    if (! designedFor.changed (type, riseMs, fallMs, sampleRate, overshootPercent, vuVariant))
+        return;
     const double fs = sampleRate;
     const double o = overshootPercent;
     meterType = type;
@@ -123,4 +125,5 @@ void NeedleModel::reset() noexcept
     mainFilter = {};
     secondFilter = {};
     ppmFilter = {};
+    designedFor.forget(); // the filters lost their coefficients
 }

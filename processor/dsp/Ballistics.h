@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/dsp/DesignInputs.h"
 #include "processor/dsp/Filters.h"
 
 #include <algorithm>
@@ -125,8 +126,10 @@ struct NeedleModel
     double mixB = 0.0, mixA = 1.0;   // weights of the two paths of VU variant 0
     double followerA = 0.0, followerB = 0.0;
     double riseA = 0.0, riseB = 0.0, fallA = 0.0, fallB = 0.0;
+    DesignInputs<int, double, double, double, double, int> designedFor; // the inputs of the last setup
 
-    /** Computes all coefficients; states are kept. Times in ms, overshoot in %. */
+    /** Computes all coefficients; states are kept. Times in ms, overshoot in %. Returns at
+        once when the inputs are those of the previous call and no reset came in between. */
     void setup (int type, double riseMs, double fallMs, double sampleRate, double overshootPercent, int vuVariant) noexcept;
 
     /** One sample of the calibrated meter input; returns the needle position. The first

@@ -75,7 +75,7 @@ void processChannels (DynamicEq& eq, Sample* const* data, int numSamples) noexce
     const bool bellType = eq.eqType == DynamicEq::bandPassNarrow;
     const double threshold = eq.thresholdDb;
     const double slope = eq.slope;
-    const double quietBelow = std::pow (10.0, (threshold - 0.01) / 20.0);
+    const double quietBelow = eq.quietLevel.get ([] (double t) { return std::pow (10.0, (t - 0.01) / 20.0); }, threshold);
     double detected[numChannels][stretchSize];
     double gains[numChannels][stretchSize];
     double out[numChannels] {};
@@ -143,6 +143,8 @@ void processEq (DynamicEq& eq, Sample* const* channels, int numChannels, int num
 
 void DynamicEq::setup (double frequencyHz, double sampleRate, double depthPercent, bool listenOn, int type) noexcept
 {
+    if (! designedFor.changed (frequencyHz, sampleRate, depthPercent, listenOn, type))
+        return;
     listen = listenOn;
     depth = depthPercent * 0.01f;
     eqType = static_cast<std::uint8_t> (type);

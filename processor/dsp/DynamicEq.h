@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/dsp/Ballistics.h"
+#include "processor/dsp/DesignInputs.h"
 #include "processor/dsp/Filters.h"
 
 #include <cstdint>
@@ -81,8 +82,11 @@ struct DynamicEq
     DynamicBell bells[2];
     LevelFollower envelopes[2];
     LevelFollower gainSmoothers[2];
+    DesignInputs<double, double, double, bool, int> designedFor; // the inputs of the last setup
+    DesignedValue<double, double> quietLevel;                   // envelope level far below thresholdDb
 
-    /** Called every block: frequency in Hz, sample rate in Hz, depth in %, type 0 to 3. */
+    /** Called every block: frequency in Hz, sample rate in Hz, depth in %, type 0 to 3.
+        Returns at once when the inputs are those of the previous call. */
     void setup (double frequencyHz, double sampleRate, double depthPercent, bool listenOn, int type) noexcept;
 
     /** In place over channel 0 (numChannels == 1) or channels 0 and 1. The stereo path

@@ -92,6 +92,8 @@ void decode (Sample* const* channels, int n, Sample gm, Sample gs) noexcept
 
 void MonoMaker::setup (double frequencyHz, double sampleRate, double amountPercent, double bandwidthOctaves) noexcept
 {
+    if (! designedFor.changed (frequencyHz, sampleRate, amountPercent, bandwidthOctaves))
+        return;
     designCookbookBiquad (crossover, cookbookHighPass, frequencyHz, sampleRate, bandwidthOctaves, 0.0, true);
     amount = amountPercent * 0.01f;
 }

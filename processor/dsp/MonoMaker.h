@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/dsp/DesignInputs.h"
 #include "processor/dsp/Filters.h"
 
 /** Narrows the stereo image below a crossover: each channel's low band (the complement
@@ -8,8 +9,10 @@ struct MonoMaker
 {
     Biquad crossover;   // high-pass; state 0 for the left, 1 for the right channel
     double amount = 1.0; // 0 (identity) to 1 (low band fully mono)
+    DesignInputs<double, double, double, double> designedFor; // the inputs of the last setup
 
-    /** Called every block: crossover in Hz, sample rate in Hz, amount in %, bandwidth in octaves. */
+    /** Called every block: crossover in Hz, sample rate in Hz, amount in %, bandwidth in
+        octaves. Returns at once when the inputs are those of the previous call. */
     void setup (double frequencyHz, double sampleRate, double amountPercent, double bandwidthOctaves) noexcept;
 
     /** In place over the left (channels[0]) and right (channels[1]) channel, in double

@@ -53,6 +53,8 @@ constexpr CurveRow curveRows[] = {
 
 void WeightingFilter::setup (double sampleRate, int type) noexcept
 {
+    if (! designedFor.changed (sampleRate, type))
+        return;
     weightingType = type;
     if (type < z || type > k)
     {
@@ -106,12 +108,15 @@ void RmsWindows::setup (double sampleRate, float windowMs, float windowNormalise
     if (historyLength >= 2)
         n = std::clamp<std::uint64_t> (n, 1, historyLength - 1);
 
-    const double rise = analog ? timeConstantCoefficient (0.005, sampleRate) : 0.0;
-    const double fall = analog ? timeConstantCoefficient (analogFallMs (windowMs, windowNormalised) * 0.001, sampleRate) : 0.0;
+    if (smoothingFor.changed (sampleRate, windowMs, windowNormalised, analog))
+    {
+        smoothingRise = analog ? timeConstantCoefficient (0.005, sampleRate) : 0.0;
+        smoothingFall = analog ? timeConstantCoefficient (analogFallMs (windowMs, windowNormalised) * 0.001, sampleRate) : 0.0;
+    }
     for (auto& f : followers)
     {
-        f.rise = rise;
-        f.fall = fall;
+        f.rise = smoothingRise;
+        f.fall = smoothingFall;
     }
 
     if (n != windowLength || analog != lastAnalog)

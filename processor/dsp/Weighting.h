@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/dsp/Ballistics.h"
+#include "processor/dsp/DesignInputs.h"
 #include "processor/dsp/Filters.h"
 
 #include <algorithm>
@@ -29,9 +30,11 @@ struct WeightingFilter
     Biquad dPeaks[3];          // D: 3150 Hz, 900 Hz, 1600 Hz peaks
     Biquad kHighPass;
     Biquad kShelf;
+    DesignInputs<double, int> designedFor; // sample rate and type of the coefficients
 
     /** Stores the type and computes its coefficients and normGain; states are kept.
-        An unknown type passes the signal flat with gain 1. */
+        An unknown type passes the signal flat with gain 1. Returns at once when rate and
+        type are those of the previous call. */
     void setup (double sampleRate, int type) noexcept;
 
     /** One sample through the chain of the stored type, times normGain. */
@@ -99,6 +102,8 @@ struct RmsWindows
     std::uint64_t windowLength = 0; // N in samples, as set up by the previous block
     double reciprocalWindowLength = 0.0; // 1 / N: the mean is one multiplication a sample
     bool lastAnalog = false;
+    double smoothingRise = 0.0, smoothingFall = 0.0; // the followers' coefficients ...
+    DesignInputs<double, float, float, bool> smoothingFor; // ... made for these set-up inputs
 
     /** Sizes both histories to floor (4 * sampleRate) entries, keeping their contents in
         order (new entries 0 at the newest end, surplus newest entries dropped). Allocates. */
