@@ -115,7 +115,7 @@ void Processor::processAudio (juce::AudioBuffer<Sample>& buffer)
     const float gainL = blockDesigns.gainL.get (gain, trimL);
     float trimR = trimL, gainR = gainL;
     if (link)
-        *floatParams[FloatParam::TrimR] = trimL; // tells the host, only when it differs
+        linkedTrim->follow (trimL); // the host is told from the message thread
     else
     {
         trimR = floatParam (FloatParam::TrimR);

@@ -17,6 +17,7 @@ Processor::Processor()
     addDisplayAndParameterDefaults();
     overlayDefaultPreset();
     createHostParameters();
+    linkedTrim = std::make_unique<LinkedTrim> (*floatParams[FloatParam::TrimR]);
     initPreviousFilterTypes();
     applyStateElement();
     resetAudioPath();

@@ -3,6 +3,7 @@
 #include "processor/Decibels.h"
 #include "processor/GlobalSettings.h"
 #include "processor/HostParameters.h"
+#include "processor/LinkedTrim.h"
 #include "processor/MeterSnapshot.h"
 #include "processor/SettingParam.h"
 #include "processor/SampleLoop.h"
@@ -216,6 +217,7 @@ public:
     std::atomic<int> lastPresetNumber { -1 };             // last preset chosen in the browser; -1 none
 
     std::array<juce::AudioParameterFloat*, FloatParam::count> floatParams {};     // owned by the base class
+    std::unique_ptr<LinkedTrim> linkedTrim;                                      // TrimR following TrimL under Link
     std::array<float, FloatParam::count> knobResetValues {};                     // real units, per floatParams slot
     std::array<juce::AudioParameterChoice*, ChoiceParam::count> choiceParams {};
     std::array<juce::AudioParameterBool*, BoolParam::count> boolParams {};

@@ -1,6 +1,7 @@
 // Counts heap allocations and mutex locks made while the processor processes blocks.
-// The global allocation functions and pthread_mutex_lock of this binary are replaced by
-// counting ones; counting is switched on only around processBlock.
+// The global allocation functions (also the aligned ones) and pthread_mutex_lock and
+// pthread_mutex_trylock of this binary are replaced by counting ones; counting is
+// switched on only around processBlock.
 
 #include "processor/Processor.h"
 #include "support/TempHome.h"
@@ -11,8 +12,10 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 
 extern "C" void* __libc_malloc (size_t);
@@ -98,13 +101,46 @@ extern "C" void* realloc (void* p, size_t size)
     return __libc_realloc (p, size);
 }
 
-extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
+extern "C" int posix_memalign (void** p, size_t alignment, size_t size)
+{
+    noteAllocation();
+    if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
+        return EINVAL;
+    *p = __libc_memalign (alignment, size);
+    return *p != nullptr ? 0 : ENOMEM;
+}
+
+extern "C" void* aligned_alloc (size_t alignment, size_t size)
+{
+    noteAllocation();
+    return __libc_memalign (alignment, size);
+}
+
+namespace
+{
+using MutexFunction = int (*) (pthread_mutex_t*);
+
+void noteLock() noexcept
 {
     if (countingOn.load (std::memory_order_relaxed))
         locks.fetch_add (1, std::memory_order_relaxed);
-    // Looked up on first use: static constructors lock before this file's own run.
-    using Lock = int (*) (pthread_mutex_t*);
-    static const auto next = reinterpret_cast<Lock> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
+}
+} // namespace
+
+// The real functions are looked up on first use: static constructors lock before this
+// file's own run.
+extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
+{
+    noteLock();
+    static const auto next = reinterpret_cast<MutexFunction> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
+    return next (mutex);
+}
+
+// A try that succeeds is a lock, and one that fails shows the thread contending for one.
+extern "C" int pthread_mutex_trylock (pthread_mutex_t* mutex)
+{
+    noteLock();
+    static const auto next = reinterpret_cast<MutexFunction> (dlsym (RTLD_NEXT, "pthread_mutex_trylock"));
     return next (mutex);
 }
 
@@ -161,8 +197,6 @@ protected:
                     buffers.back().setSample (c, i, Sample (0.5 * std::sin (0.01 * i * (c + 1))));
         }
         juce::MidiBuffer midi;
-        // Link writes the right trim through the host-notifying setter once, when it
-        // first differs; that notification is the host's business and is left out here.
         p.processBlock (buffers[0], midi);
 
         int round = 0;
@@ -208,19 +242,69 @@ TEST_F (AudioThread, ProcessBlockAllocatesNothingAndTakesNoLock)
     }
 }
 
+TEST_F (AudioThread, LinkWithAMovingLeftTrimTakesNoLockAndTheHostIsToldOnTheMessageThread)
+{
+    // The right trim follows the left one in every block, as a host's automation of the
+    // left trim would have it.
+    struct HostSide : juce::AudioProcessorParameter::Listener
+    {
+        float told = -1.0f;
+        void parameterValueChanged (int, float value) override { told = value; }
+        void parameterGestureChanged (int, bool) override {}
+    } host;
+
+    for (const int channels : { 2, 1 })
+    {
+        auto p = prepared (channels);
+        everythingOn (*p);
+        auto& trimR = *p->floatParams[FloatParam::TrimR];
+        trimR.addListener (&host);
+        juce::AudioBuffer<float> buffer (channels, 64);
+        juce::MidiBuffer midi;
+        resetCounts();
+        for (int block = 0; block < 100; ++block)
+        {
+            *p->floatParams[FloatParam::TrimL] = -12.0f + 0.1f * float (block);
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < 64; ++i)
+                    buffer.setSample (c, i, 0.3f * std::sin (0.02f * float (64 * block + i)));
+            {
+                const Counting counting;
+                p->processBlock (buffer, midi);
+            }
+            ASSERT_EQ (trimR.get(), p->floatParams[FloatParam::TrimL]->get()) << block;
+            if (block % 10 == 9) // the message thread's tick, now and then
+            {
+                p->linkedTrim->timerCallback();
+                EXPECT_EQ (host.told, trimR.convertTo0to1 (trimR.get())) << block;
+            }
+        }
+        EXPECT_EQ (allocations.load(), 0) << channels << " channel(s)";
+        EXPECT_EQ (locks.load(), 0) << channels << " channel(s)";
+        trimR.removeListener (&host);
+    }
+}
+
 TEST_F (AudioThread, TheCountersSeeAllocationsAndLocks)
 {
-    // The test above would pass on counters that count nothing.
+    // The tests above would pass on counters that count nothing.
     std::unique_ptr<int> made;
     juce::CriticalSection section;
+    std::mutex mutex;
     resetCounts();
     {
         const Counting counting;
         made = std::make_unique<int> (1);
         void* raw = std::malloc (16);
         std::free (raw);
+        void* aligned = nullptr;
+        ASSERT_EQ (posix_memalign (&aligned, 64, 100), 0);
+        std::free (aligned);
+        std::free (aligned_alloc (64, 128));
         const juce::ScopedLock lock (section);
-        EXPECT_EQ (allocations.load(), 2);
-        EXPECT_EQ (locks.load(), 1);
+        ASSERT_TRUE (mutex.try_lock());
+        mutex.unlock();
+        EXPECT_EQ (allocations.load(), 4);
+        EXPECT_EQ (locks.load(), 2);
     }
 }
