@@ -1,5 +1,7 @@
 // Speed of the DSP records on 512-sample stereo blocks at 48 kHz. Items are samples per
 // channel (frames), so the reported time per item is ns per frame.
+#include "BenchSignals.h"
+
 #include "processor/dsp/Ballistics.h"
 #include "processor/dsp/ChannelFilters.h"
 #include "processor/dsp/DynamicEq.h"
@@ -9,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -86,6 +89,30 @@ static void DynamicEqStereo (benchmark::State& state)
     });
 }
 BENCHMARK (DynamicEqStereo)->DenseRange (0, 3);
+
+// The dynamic EQ on -20 dBFS noise, which its detector follows above the threshold: the
+// gain moves every sample, and with it the bell's coefficients.
+static void DynamicEqStereoReducing (benchmark::State& state)
+{
+    static const BenchSignals::StereoNoise noise;
+    DynamicEq eq;
+    const int type = int (state.range (0));
+    std::vector<float> left (blockSize), right (blockSize);
+    float* ch[] = { left.data(), right.data() };
+    int position = 0;
+    for (auto _ : state)
+    {
+        std::copy_n (noise.left.data() + position, blockSize, left.data());
+        std::copy_n (noise.right.data() + position, blockSize, right.data());
+        position = (position + blockSize) % BenchSignals::length;
+        eq.setup (1000.0, fs, 60.0, false, type);
+        eq.processBlock (ch, 2, blockSize);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations() * blockSize);
+    state.counters["gain"] = eq.gain;
+}
+BENCHMARK (DynamicEqStereoReducing)->DenseRange (0, 3);
 
 static void MonoMakerStereo (benchmark::State& state)
 {

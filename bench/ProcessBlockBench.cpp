@@ -1,94 +1,124 @@
-// Speed of the whole block processing: 48 kHz, stereo, 512-sample blocks. Reported per
-// stereo frame (ns_per_frame) and as a real-time factor (seconds of audio per second).
+// Speed of the whole block processing: 48 kHz stereo, both meters shown (one per channel),
+// block sizes 16, 64, 512 and 4096. Reported per stereo frame (ns_per_frame) and as a
+// real-time factor (realtime_x: seconds of audio per second of one core).
+//   OneMeter/<meter>:   the channel tools off, every meter type and every RMS weighting
+//   EverythingOn/<meter>: filters, dynamic EQ, mono maker, mid/side trims, linked trims
+//   WorstCase/RMS-D:    everything on, D weighting, the dynamic EQ's band reducing all along
+// The signal is white noise at -20 dBFS RMS, which sets the dynamic EQ's detector off
+// (its gain, reported as dyn_eq_gain, stays below 1). Run with repetitions and read the
+// minima on a busy machine, e.g.
+//   oxlo_bench --benchmark_filter='OneMeter|EverythingOn|WorstCase' --benchmark_repetitions=5
+#include "BenchSignals.h"
+#include "ProcessBlockBench.h"
+
 #include "processor/Processor.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <algorithm>
 #include <memory>
+#include <string>
 
-namespace
+namespace ProcessBlockBench
 {
-constexpr double rate = 48000.0;
-constexpr int blockSize = 512;
-
-enum Tools
-{
-    toolsOff,
-    toolsOn
-};
-
-std::unique_ptr<Processor> makeProcessor (int meterType, int weighting, Tools tools)
+std::unique_ptr<Processor> makeProcessor (const Meter& meter, bool toolsOn)
 {
     auto p = std::make_unique<Processor>();
-    p->setRateAndBufferSizeDetails (rate, blockSize);
-    p->prepareToPlay (rate, blockSize);
+    p->setRateAndBufferSizeDetails (rate, maxBlockSize);
+    p->prepareToPlay (rate, maxBlockSize);
     p->globalSettings->disableParamsIfHiddenOnGUI = false;
-    p->meterType = meterType;
-    p->weighting = weighting;
+    p->meterType = meter.type;
+    p->weighting = meter.weighting;
+    p->settings[Setting::RmsOffset]->setRealValue (float (meter.rmsOffset));
     p->settings[Setting::ShowDualMeters]->setRealValue (1.0f);
 
-    const bool on = tools == toolsOn;
-    *p->boolParams[BoolParam::FilterOn] = on;
+    *p->boolParams[BoolParam::FilterOn] = toolsOn;
     *p->choiceParams[ChoiceParam::FilterHPFtype] = 4;
     *p->choiceParams[ChoiceParam::FilterLPFtype] = 4;
     *p->floatParams[FloatParam::FilterHPF] = 40.0f;
     *p->floatParams[FloatParam::FilterLPF] = 16000.0f;
-    *p->boolParams[BoolParam::DynEqOn] = on;
+    *p->boolParams[BoolParam::DynEqOn] = toolsOn;
+    *p->choiceParams[ChoiceParam::DynEqType] = 0; // the bell: its coefficients follow the gain
     *p->floatParams[FloatParam::DynEqDepth] = 60.0f;
-    *p->boolParams[BoolParam::MonoMakerOn] = on;
+    *p->boolParams[BoolParam::MonoMakerOn] = toolsOn;
     *p->floatParams[FloatParam::MonoMakerAmountPct] = 70.0f;
-    *p->floatParams[FloatParam::TrimMid] = on ? -2.0f : 0.0f;
-    *p->floatParams[FloatParam::TrimSide] = on ? 1.5f : 0.0f;
-    *p->floatParams[FloatParam::TrimL] = on ? 1.0f : 0.0f;
-    *p->boolParams[BoolParam::Link] = on;
+    *p->floatParams[FloatParam::TrimMid] = toolsOn ? -2.0f : 0.0f;
+    *p->floatParams[FloatParam::TrimSide] = toolsOn ? 1.5f : 0.0f;
+    *p->floatParams[FloatParam::TrimL] = toolsOn ? 1.0f : 0.0f;
+    *p->boolParams[BoolParam::Link] = toolsOn;
     return p;
 }
 
-void runProcessBlock (benchmark::State& state, int meterType, int weighting, Tools tools)
+void setRates (benchmark::State& state, int blockSize)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    auto p = makeProcessor (meterType, weighting, tools);
-    juce::AudioBuffer<float> signal (2, blockSize), buffer (2, blockSize);
-    for (int i = 0; i < blockSize; ++i)
-    {
-        signal.setSample (0, i, float (0.3 * std::sin (2.0 * 3.141592653589793 * 1000.0 * i / rate)));
-        signal.setSample (1, i, float (0.2 * std::sin (2.0 * 3.141592653589793 * 375.0 * i / rate)));
-    }
-    juce::MidiBuffer midi;
-    for (int i = 0; i < 100; ++i) // past the first blocks' fades
-    {
-        buffer.makeCopyOf (signal, true);
-        p->processBlock (buffer, midi);
-    }
-
-    // The copy of the input (about 0.1 ns per frame) is timed with the block.
-    for (auto _ : state)
-    {
-        buffer.makeCopyOf (signal, true);
-        p->processBlock (buffer, midi);
-        benchmark::ClobberMemory();
-    }
     const double frames = double (state.iterations()) * blockSize;
     state.counters["ns_per_frame"] = benchmark::Counter (frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["realtime_x"] = benchmark::Counter (frames / rate, benchmark::Counter::kIsRate);
 }
+
+void runProcessBlock (benchmark::State& state, const Meter& meter, bool toolsOn, int blockSize)
+{
+    static const BenchSignals::StereoNoise noise;
+    juce::ScopedJuceInitialiser_GUI juce;
+    auto p = makeProcessor (meter, toolsOn);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    int position = 0;
+    // Each block copies the next stretch of the noise into the buffer (about 0.1 ns per
+    // frame), timed with the block.
+    const auto next = [&] {
+        buffer.copyFrom (0, 0, noise.left.data() + position, blockSize);
+        buffer.copyFrom (1, 0, noise.right.data() + position, blockSize);
+        position = (position + blockSize) % BenchSignals::length;
+        p->processBlock (buffer, midi);
+    };
+    // A second of audio first: past the fades, the trims' smoothing and the dynamic EQ's attack.
+    for (int done = 0; done < int (rate); done += blockSize)
+        next();
+
+    for (auto _ : state)
+    {
+        next();
+        benchmark::ClobberMemory();
+    }
+    setRates (state, blockSize);
+    if (toolsOn)
+        state.counters["dyn_eq_gain"] = p->dynEqGain.load();
+}
+
+namespace
+{
+constexpr int blockSizes[] = { 16, 64, 512, 4096 };
+
+const Meter meters[] = {
+    { "VU", MeterType::vu, 0, 1 },
+    { "DIN", MeterType::ppmDin, 0, 1 },
+    { "BBC", MeterType::ppmBbc, 0, 1 },
+    { "EBU", MeterType::ppmEbu, 0, 1 },
+    { "Nordic", MeterType::ppmNordic, 0, 1 },
+    { "RMS-Z", MeterType::rms, WeightingFilter::z, 1 },
+    { "RMS-A", MeterType::rms, WeightingFilter::a, 1 },
+    { "RMS-B", MeterType::rms, WeightingFilter::b, 1 },
+    { "RMS-C", MeterType::rms, WeightingFilter::c, 1 },
+    { "RMS-D", MeterType::rms, WeightingFilter::d, 1 },
+    { "RMS-K", MeterType::rms, WeightingFilter::k, 1 },
+};
+
+void add (const std::string& group, const Meter& meter, bool toolsOn)
+{
+    for (const int blockSize : blockSizes)
+        benchmark::RegisterBenchmark ((group + "/" + meter.name + "/block:" + std::to_string (blockSize)).c_str(),
+                                      [&meter, toolsOn, blockSize] (benchmark::State& state) { runProcessBlock (state, meter, toolsOn, blockSize); });
+}
+
+const bool registered = [] {
+    for (const auto& meter : meters)
+        add ("OneMeter", meter, false);
+    for (const auto& meter : meters)
+        if (meter.type != MeterType::rms || meter.weighting == WeightingFilter::k)
+            add ("EverythingOn", meter, true);
+    add ("WorstCase", meters[9], true);
+    return true;
+}();
 } // namespace
-
-static void ProcessBlock_ToolsOff (benchmark::State& state)
-{
-    runProcessBlock (state, int (state.range (0)), 0, toolsOff);
-}
-BENCHMARK (ProcessBlock_ToolsOff)->DenseRange (0, 5)->ArgName ("meterType");
-
-static void ProcessBlock_RmsK_ToolsOff (benchmark::State& state)
-{
-    runProcessBlock (state, 5, 5, toolsOff);
-}
-BENCHMARK (ProcessBlock_RmsK_ToolsOff);
-
-static void ProcessBlock_EverythingOn (benchmark::State& state)
-{
-    runProcessBlock (state, int (state.range (0)), 5, toolsOn);
-}
-BENCHMARK (ProcessBlock_EverythingOn)->DenseRange (0, 5)->ArgName ("meterType");
+} // namespace ProcessBlockBench

@@ -18,5 +18,6 @@ apt-get install -y -qq --no-install-recommends \
     libflac-dev libvorbis-dev \
     fontconfig fontconfig-config fonts-dejavu-core fonts-opendin fonts-comfortaa fonts-dancingscript \
     googletest libgtest-dev libbenchmark-dev \
+    liblilv-dev x42-plugins \
     xvfb xauth \
     > /dev/null
