@@ -13,7 +13,12 @@ AAX_Result GetEffectDescriptions (AAX_ICollection* collection);
 /** SDK version reported to the host. */
 constexpr uint64_t AAX_SDKVersion = 0x0000020300BF7318ull;
 
-#define OXLO_ACF_EXPORT extern "C" __attribute__ ((visibility ("default")))
+#ifdef _WIN32
+ // Marking these makes the linker export them alone instead of every symbol.
+ #define OXLO_ACF_EXPORT extern "C" __declspec (dllexport)
+#else
+ #define OXLO_ACF_EXPORT extern "C" __attribute__ ((visibility ("default")))
+#endif
 
 OXLO_ACF_EXPORT AAX_Result ACFRegisterPlugin (IACFUnknown* host, IACFUnknown** pluginDefinition);
 OXLO_ACF_EXPORT AAX_Result ACFRegisterComponent (IACFUnknown* host, uint32_t index, IACFUnknown** component);

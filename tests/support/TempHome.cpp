@@ -2,24 +2,45 @@
 
 #include <cstdlib>
 
+namespace
+{
+    void setVariable (const char* name, const juce::String& value)
+    {
+       #if JUCE_WINDOWS
+        ::_putenv_s (name, value.toRawUTF8());
+       #else
+        ::setenv (name, value.toRawUTF8(), 1);
+       #endif
+    }
+
+    void removeVariable (const char* name)
+    {
+       #if JUCE_WINDOWS
+        ::_putenv_s (name, "");
+       #else
+        ::unsetenv (name);
+       #endif
+    }
+}
+
 TempHome::TempHome()
     : folder (juce::File::createTempFile ("oxlo-home")),
       previousHome (std::getenv ("HOME")),
       previousConfig (std::getenv ("XDG_CONFIG_HOME"))
 {
     folder.createDirectory();
-    ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    ::setenv ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+    setVariable ("HOME", folder.getFullPathName());
+    setVariable ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName());
 }
 
 TempHome::~TempHome()
 {
-    ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+    setVariable ("HOME", previousHome);
 
     if (previousConfig.isEmpty())
-        ::unsetenv ("XDG_CONFIG_HOME");
+        removeVariable ("XDG_CONFIG_HOME");
     else
-        ::setenv ("XDG_CONFIG_HOME", previousConfig.toRawUTF8(), 1);
+        setVariable ("XDG_CONFIG_HOME", previousConfig);
 
     folder.deleteRecursively();
 }

@@ -5,7 +5,8 @@
 /** Points HOME and XDG_CONFIG_HOME at a fresh temporary folder for the
     lifetime of the object, so that the data folder of every processor created
     meanwhile lies inside it. Restores the previous values and deletes the
-    folder on destruction. */
+    folder on destruction. Windows takes the data folder from the user's shell
+    folders instead: there the tests run in a wine prefix of their own. */
 class TempHome
 {
 public:

@@ -2,7 +2,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <dlfcn.h>
+#ifdef _WIN32
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #define WIN32_LEAN_AND_MEAN
+ #include <windows.h>
+#else
+ #include <dlfcn.h>
+#endif
 
 namespace aaxhost
 {
@@ -818,8 +826,31 @@ IACFUnknown* makePageTableSourceOnly (Host& host)
 
 // ---- Module ------------------------------------------------------------------------
 
+namespace
+{
+#ifdef _WIN32
+    void* lookUp (void* module, const char* name)
+    {
+        return reinterpret_cast<void*> (GetProcAddress (reinterpret_cast<HMODULE> (module), name));
+    }
+
+    void unload (void* module) { FreeLibrary (reinterpret_cast<HMODULE> (module)); }
+#else
+    void* lookUp (void* module, const char* name) { return dlsym (module, name); }
+    void unload (void* module) { dlclose (module); }
+#endif
+}
+
 Module::Module (const std::string& path)
 {
+#ifdef _WIN32
+    handle = reinterpret_cast<void*> (LoadLibraryA (path.c_str()));
+    if (handle == nullptr)
+    {
+        loadError = "LoadLibrary failed with error " + std::to_string (GetLastError());
+        return;
+    }
+#else
     handle = dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)
     {
@@ -827,9 +858,10 @@ Module::Module (const std::string& path)
         loadError = e != nullptr ? e : "dlopen failed";
         return;
     }
+#endif
 
     const auto get = [this] (auto& fn, const char* name) {
-        fn = reinterpret_cast<std::remove_reference_t<decltype (fn)>> (dlsym (handle, name));
+        fn = reinterpret_cast<std::remove_reference_t<decltype (fn)>> (lookUp (handle, name));
         if (fn == nullptr)
             loadError = std::string ("missing entry point ") + name;
     };
@@ -843,7 +875,7 @@ Module::Module (const std::string& path)
 
     if (! loadError.empty())
     {
-        dlclose (handle);
+        unload (handle);
         handle = nullptr;
     }
 }
@@ -851,7 +883,7 @@ Module::Module (const std::string& path)
 Module::~Module()
 {
     if (handle != nullptr)
-        dlclose (handle);
+        unload (handle);
 }
 
 // ---- Instance ----------------------------------------------------------------------

@@ -77,8 +77,18 @@ std::unique_ptr<HostedPlugin> HostedPlugin::load (const juce::File& path, double
     }
 
     auto* format = formats.getFormat (path.hasFileExtension (".vst3") ? 0 : 1);
+    auto file = path;
+
+   #if JUCE_WINDOWS
+    // JUCE's Windows VST3 hosting loads the module inside a bundle, not the bundle folder.
+    const auto module = path.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (path.getFileName());
+
+    if (path.isDirectory() && module.existsAsFile())
+        file = module;
+   #endif
+
     juce::OwnedArray<juce::PluginDescription> found;
-    format->findAllTypesForFile (found, path.getFullPathName());
+    format->findAllTypesForFile (found, file.getFullPathName());
 
     if (found.isEmpty())
     {

@@ -4,8 +4,16 @@
 
 #include <pluginterfaces/vst2.x/aeffect.h>
 
-#include <elf.h>
-#include <link.h>
+#if JUCE_WINDOWS
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #define WIN32_LEAN_AND_MEAN
+ #include <windows.h>
+#else
+ #include <elf.h>
+ #include <link.h>
+#endif
 
 #include <cstdint>
 #include <cstring>
@@ -24,8 +32,115 @@ namespace
         if (! hosted.isVST3())
             return file;
 
+       #if JUCE_WINDOWS
+        // The host may have been given the module inside the bundle already.
+        if (! file.isDirectory())
+            return file;
+
+        return file.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (file.getFileName());
+       #else
         return file.getChildFile ("Contents").getChildFile ("x86_64-linux").getChildFile (file.getFileNameWithoutExtension() + ".so");
+       #endif
     }
+
+   #if JUCE_WINDOWS
+    template <typename Int>
+    Int readAt (const juce::MemoryBlock& data, std::uint64_t offset)
+    {
+        Int value {};
+
+        if (offset <= data.getSize() && sizeof (Int) <= data.getSize() - offset)
+            std::memcpy (&value, static_cast<const char*> (data.getData()) + offset, sizeof value);
+
+        return value;
+    }
+
+    /** The address of a symbol relative to the module's base, from the COFF symbol table
+        that MinGW's linker keeps in the module; 0 when the file has no such symbol. */
+    std::uint64_t symbolValue (const juce::File& peFile, const char* name)
+    {
+        juce::MemoryBlock data;
+
+        if (! peFile.loadFileAsData (data) || readAt<std::uint16_t> (data, 0) != 0x5a4d)
+            return 0;
+
+        const std::uint64_t pe = readAt<std::uint32_t> (data, 0x3c);
+
+        if (readAt<std::uint32_t> (data, pe) != 0x00004550)
+            return 0;
+
+        const auto fileHeader = pe + 4;
+        const auto sectionCount = readAt<std::uint16_t> (data, fileHeader + 2);
+        const std::uint64_t symbolTable = readAt<std::uint32_t> (data, fileHeader + 8);
+        const std::uint64_t symbolCount = readAt<std::uint32_t> (data, fileHeader + 12);
+        const auto sections = fileHeader + 20 + readAt<std::uint16_t> (data, fileHeader + 16);
+        constexpr std::uint64_t symbolSize = 18, sectionSize = 40;
+        const auto stringTable = symbolTable + symbolCount * symbolSize;
+        const auto nameLength = std::strlen (name);
+
+        if (symbolTable == 0 || stringTable > data.getSize())
+            return 0;
+
+        for (std::uint64_t i = 0; i < symbolCount; ++i)
+        {
+            const auto symbol = symbolTable + i * symbolSize;
+            std::uint64_t nameAt = symbol, room = 8;
+
+            if (readAt<std::uint32_t> (data, symbol) == 0)
+            {
+                nameAt = stringTable + readAt<std::uint32_t> (data, symbol + 4);
+                room = nameAt < data.getSize() ? data.getSize() - nameAt : 0;
+            }
+
+            const auto* text = static_cast<const char*> (data.getData()) + nameAt;
+            const auto matches = nameLength <= room && std::memcmp (text, name, nameLength) == 0
+                                 && (nameLength == room || text[nameLength] == 0);
+            const auto section = readAt<std::int16_t> (data, symbol + 12);
+
+            if (matches && section > 0 && section <= sectionCount)
+                return readAt<std::uint32_t> (data, sections + (std::uint64_t) (section - 1) * sectionSize + 12)
+                       + readAt<std::uint32_t> (data, symbol + 8);
+
+            i += readAt<std::uint8_t> (data, symbol + 17);   // auxiliary records
+        }
+
+        return 0;
+    }
+
+    /** Where the loader has placed the module. */
+    std::uintptr_t loadAddressOf (const juce::File& module)
+    {
+        return reinterpret_cast<std::uintptr_t> (GetModuleHandleW (module.getFullPathName().toWideCharPointer()));
+    }
+
+    /** The readable address ranges of this process. */
+    class ReadableMemory
+    {
+    public:
+        bool contains (std::uintptr_t address, std::size_t bytes) const
+        {
+            const auto end = address + bytes;
+
+            if (end < address)
+                return false;
+
+            auto a = address;
+
+            do
+            {
+                MEMORY_BASIC_INFORMATION info {};
+
+                if (VirtualQuery (reinterpret_cast<const void*> (a), &info, sizeof info) == 0 || info.State != MEM_COMMIT
+                    || (info.Protect & (PAGE_NOACCESS | PAGE_GUARD)) != 0 || info.Protect == 0)
+                    return false;
+
+                a = reinterpret_cast<std::uintptr_t> (info.BaseAddress) + info.RegionSize;
+            } while (a < end);
+
+            return true;
+        }
+    };
+   #else
 
     /** The value of a symbol in the file's symbol table (not the dynamic one: the class is
         not exported); 0 when the file has no such symbol or no symbol table. */
@@ -134,6 +249,8 @@ namespace
     private:
         std::vector<std::pair<std::uintptr_t, std::uintptr_t>> ranges;
     };
+
+   #endif
 
     std::uintptr_t wordAt (std::uintptr_t address)
     {

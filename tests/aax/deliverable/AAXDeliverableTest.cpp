@@ -73,6 +73,7 @@ protected:
     Host host;
 };
 
+#ifndef _WIN32   // the Windows module's export table is read by tests/deliverables/WindowsModules.cmake
 TEST_F (Deliverable, ExportsExactlyTheSevenEntryPoints)
 {
     const auto command = std::string ("nm -D --defined-only ") + OXLO_AAX_DELIVERABLE + " | awk '{print $3}' | sort";
@@ -85,6 +86,7 @@ TEST_F (Deliverable, ExportsExactlyTheSevenEntryPoints)
     pclose (pipe);
     EXPECT_EQ (symbols, "ACFCanUnloadNow\nACFGetClassFactory\nACFGetSDKVersion\nACFRegisterComponent\nACFRegisterPlugin\nACFShutdown\nACFStartup\n");
 }
+#endif
 
 TEST_F (Deliverable, RegistrationDescribesMonoAndStereoComponents)
 {
