@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_dir=${1:-build-windows}
+build_dir=$(realpath -m "${1:-build-windows}")
 shift || true
 native_tree=${OXLO_NATIVE_TREE:-build}
 
@@ -17,7 +17,7 @@ export CCACHE_BASEDIR="$PWD"
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 
 toolchain="$PWD/cmake/WindowsX64.cmake"
-deps="$PWD/$build_dir/deps"
+deps="$build_dir/deps"
 prefix="$deps/prefix"
 mkdir -p "$deps/src"
 
@@ -61,5 +61,7 @@ artgen="$native_tree/tools/artgen/oxlo_artgen_artefacts/Release/oxlo_artgen"
 [ -x "$artgen" ] || OXLO_TARGETS=oxlo_artgen bash tools/build.sh "$native_tree"
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DOXLO_WINDOWS_DEPS="$prefix" -DOXLO_NATIVE_ARTGEN="$PWD/$artgen" -DOXLO_BUILD_BENCHMARKS=OFF "$@" > /dev/null
+    -DOXLO_WINDOWS_DEPS="$prefix" -DOXLO_NATIVE_ARTGEN="$(realpath "$artgen")" \
+    -DOXLO_NATIVE_TREE="$(realpath "$native_tree")" -DOXLO_BUILD_BENCHMARKS=OFF \
+    -DOXLO_LTO=OFF "$@" > /dev/null   # JUCE keeps link-time optimisation off for MinGW
 cmake --build "$build_dir" ${OXLO_TARGETS:+--target $OXLO_TARGETS}

@@ -8,6 +8,18 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 export DEBIAN_FRONTEND=noninteractive
+
+# The Windows build compiles libpng and libjpeg from Debian's own source
+# packages (tools/build-windows.sh): source entries for the same archives.
+if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    if ! grep -q '^Types:.*deb-src' /etc/apt/sources.list.d/debian.sources; then
+        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+            > /etc/apt/sources.list.d/oxlo-deb-src.sources
+    fi
+elif [ -f /etc/apt/sources.list ] && ! grep -q '^deb-src' /etc/apt/sources.list; then
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list > /etc/apt/sources.list.d/oxlo-deb-src.list
+fi
+
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends \
     build-essential g++ cmake ninja-build ccache pkg-config file patch \
@@ -20,4 +32,5 @@ apt-get install -y -qq --no-install-recommends \
     googletest libgtest-dev libbenchmark-dev \
     liblilv-dev x42-plugins \
     xvfb xauth \
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 \
     > /dev/null

@@ -2,7 +2,8 @@
 # README command (a): installs the dependencies, builds the deliverables in
 # Release, installs the VST3 into ~/.vst3 and the VST2 into ~/.vst, then loads
 # the installed VST3 with the command-line host and shows what it found and
-# what its meters show for a test tone with each meter type.
+# what its meters show for a test tone with each meter type. Then builds the
+# Windows x64 deliverables and packs a zip per format.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,3 +29,17 @@ aax=build/Oxlomaster_artefacts/Release/AAX/Oxlomaster.aaxplugin.so
 if [ -x build/tools/aaxhost/oxloaaxhost ] && [ -f "$aax" ]; then
     build/tools/aaxhost/oxloaaxhost info "$aax"
 fi
+
+# The Windows x64 deliverables, cross-built; a zip per format.
+bash tools/build-windows.sh build-windows -DOXLO_BUILD_TESTS=OFF
+windows=build-windows/Oxlomaster_artefacts/Release
+rm -f build-windows/Oxlomaster-*-windows-x64-*.zip
+(cd "$windows/VST3" && cmake -E tar cf ../../../Oxlomaster-2.5.2-windows-x64-VST3.zip --format=zip Oxlomaster.vst3)
+(cd "$windows/VST" && cmake -E tar cf ../../../Oxlomaster-2.5.2-windows-x64-VST2.zip --format=zip Oxlomaster.dll)
+(cd "$windows/AAX" && cmake -E tar cf ../../../Oxlomaster-2.5.2-windows-x64-AAX.zip --format=zip Oxlomaster.aaxplugin)
+echo
+echo "Windows x64 deliverables:"
+echo "  $windows/VST3/Oxlomaster.vst3"
+echo "  $windows/VST/Oxlomaster.dll"
+echo "  $windows/AAX/Oxlomaster.aaxplugin"
+ls -1 build-windows/Oxlomaster-*-windows-x64-*.zip | sed 's/^/  /'

@@ -7,7 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_dir=${1:-build-windows}
+build_dir=$(realpath -m "${1:-build-windows}")
+# The Linux host and VST3 take part in the test of states crossing between the systems.
+OXLO_TARGETS="oxlohost Oxlomaster_VST3" bash tools/build.sh "${OXLO_NATIVE_TREE:-build}"
 bash tools/build-windows.sh "$build_dir" -DOXLO_BUILD_TESTS=ON
 
 rm -rf "$build_dir/wine-prefix"
@@ -22,4 +24,4 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$(nproc)"
     status=$?
     wineserver -k
-    exit $status' bash "$PWD/$build_dir"
+    exit $status' bash "$build_dir"

@@ -3,7 +3,8 @@
 # every test (the plug-in window's tests under a virtual X server); then
 # builds the tests of the AAX layer, its adapter, the AAX deliverable, the
 # processor, the meters and the VST3 deliverable's state reading once more with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs them; last the
+# Windows x64 build and its tests under wine (tools/test-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -48,3 +49,6 @@ HOME="$PWD/build-sanitizers/test-home" XDG_CONFIG_HOME="$PWD/build-sanitizers/te
 # The VST3 deliverable, hosted inside the test binary, reading damaged states.
 HOME="$PWD/build-sanitizers/test-home" XDG_CONFIG_HOME="$PWD/build-sanitizers/test-home/.config" \
     build-sanitizers/tests/deliverables/vst3_stream_tests --gtest_brief=1
+
+# The Windows x64 deliverables, their module check and their tests under wine.
+bash tools/test-windows.sh build-windows
