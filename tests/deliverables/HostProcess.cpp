@@ -17,6 +17,12 @@ Result run (const juce::StringArray& arguments)
 
     result.output = process.readAllProcessOutput();
     process.waitForProcessToFinish (60000);
+
+   #if JUCE_WINDOWS
+    // JUCE's Windows reader stops when it finds the pipe empty and the child gone,
+    // which can happen between the child's last write and its exit: read the rest.
+    result.output += process.readAllProcessOutput();
+   #endif
     result.exitCode = (int) process.getExitCode();
     return result;
 }
