@@ -21,7 +21,10 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     set -u
     export WINEPREFIX="$1/wine-prefix" WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
     wineboot -i > /dev/null 2>&1
-    ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$(nproc)"
+    ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$(nproc)" -E EditorWindowTest
     status=$?
+    # The plug-in windows one at a time: a grab reads the screen, where
+    # another window must not lie over them.
+    ctest --test-dir "$1" --output-on-failure --no-tests=error -R EditorWindowTest || status=1
     wineserver -k
     exit $status' bash "$build_dir"

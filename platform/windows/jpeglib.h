@@ -1,8 +1,9 @@
-// JUCE includes <jpeglib.h> inside a namespace of its own. On Windows,
-// rpcndr.h has already declared ::boolean as unsigned char by then, so the
-// library's boolean is declared here as the static library was built with it
-// (int, jmorecfg.h's default); JUCE's reader refers to this one by name.
-typedef int boolean;
+// JUCE includes <jpeglib.h> inside a namespace of its own, where the
+// library's boolean must exist (JUCE's reader names it). rpcndr.h has declared
+// ::boolean already, so the library's jconfig.h skips its own typedef; it is
+// declared here as that jconfig.h and the static library have it: unsigned
+// char (not jmorecfg.h's int, which would change the library's structures).
+typedef unsigned char boolean;
 #define HAVE_BOOLEAN
 
 extern "C"

@@ -1,8 +1,16 @@
 #include "EditorWindow.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
+#if JUCE_WINDOWS
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #define WIN32_LEAN_AND_MEAN
+ #include <windows.h>
+#else
+ #include <X11/Xlib.h>
+ #include <X11/Xatom.h>
+ #include <X11/Xutil.h>
+#endif
 
 #include <atomic>
 #include <ctime>
@@ -17,7 +25,9 @@ namespace
         return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
     }
 
+   #if ! JUCE_WINDOWS
     int ignoreXError (Display*, XErrorEvent*) { return 0; }
+   #endif
 
     /** Runs the plug-in block by block at the pace of real time: a tone
         whose level swells and falls, the right channel a little behind the
@@ -82,6 +92,100 @@ namespace
         std::atomic<double> cpu { 0.0 };
     };
 
+   #if JUCE_WINDOWS
+    using Window = HWND;
+
+    /** A window's pixels as its device context shows them, or a null image. */
+    juce::Image grab (Window window, int width, int height)
+    {
+        // Paint now, so the window's surface holds what it shows.
+        RedrawWindow (window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        auto* source = GetDC (window);
+
+        if (source == nullptr)
+            return {};
+
+        auto* memory = CreateCompatibleDC (source);
+        BITMAPINFO info {};
+        info.bmiHeader.biSize = sizeof (BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;   // top row first
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        auto* bitmap = CreateDIBSection (source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        juce::Image picture;
+
+        if (memory != nullptr && bitmap != nullptr)
+        {
+            auto* previous = SelectObject (memory, bitmap);
+
+            if (BitBlt (memory, 0, 0, width, height, source, 0, 0, SRCCOPY))
+            {
+                GdiFlush();
+                picture = juce::Image (juce::Image::RGB, width, height, false);
+                juce::Image::BitmapData out (picture, juce::Image::BitmapData::writeOnly);
+                const auto* pixels = static_cast<const juce::uint32*> (bits);
+
+                for (int y = 0; y < height; ++y)
+                    for (int px = 0; px < width; ++px)
+                    {
+                        const auto v = pixels[(size_t) y * (size_t) width + (size_t) px];
+                        out.setPixelColour (px, y, juce::Colour ((juce::uint8) (v >> 16), (juce::uint8) (v >> 8), (juce::uint8) v));
+                    }
+            }
+
+            SelectObject (memory, previous);
+        }
+
+        if (bitmap != nullptr)
+            DeleteObject (bitmap);
+        if (memory != nullptr)
+            DeleteDC (memory);
+
+        ReleaseDC (window, source);
+        return picture;
+    }
+
+    Window windowOf (juce::ComponentPeer& peer) { return static_cast<Window> (peer.getNativeHandle()); }
+
+    /** A visible top-level window with this title and its pixels, or a null image. */
+    juce::Image grabWindowTitled (const juce::String& title)
+    {
+        auto* window = FindWindowW (nullptr, title.toWideCharPointer());
+        RECT area {};
+
+        if (window == nullptr || ! IsWindowVisible (window) || ! GetClientRect (window, &area))
+            return {};
+
+        return grab (window, area.right - area.left, area.bottom - area.top);
+    }
+
+    /** A left click as Windows would deliver it: move, press, release. */
+    void clickAt (Window window, juce::Point<int> point)
+    {
+        // The plug-in's view is a window inside the host's: messages go to the
+        // innermost window under the point, as Windows would send them.
+        for (;;)
+        {
+            auto* child = ChildWindowFromPointEx (window, { point.x, point.y }, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
+
+            if (child == nullptr || child == window)
+                break;
+
+            POINT p { point.x, point.y };
+            MapWindowPoints (window, child, &p, 1);
+            window = child;
+            point = { (int) p.x, (int) p.y };
+        }
+
+        const auto at = MAKELPARAM (point.x, point.y);
+        PostMessageW (window, WM_MOUSEMOVE, 0, at);
+        PostMessageW (window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW (window, WM_LBUTTONUP, 0, at);
+    }
+   #else
     /** A window's pixels as the X server shows them, or a null image. */
     juce::Image grab (Window window, int width, int height)
     {
@@ -220,6 +324,7 @@ namespace
         XFlush (display);
         XCloseDisplay (display);
     }
+   #endif
 
     bool writePicture (const juce::Image& picture, const juce::File& file)
     {
@@ -248,8 +353,10 @@ namespace
 
 void prepareXlibForEditor()
 {
+   #if ! JUCE_WINDOWS
     XInitThreads();
     XSetErrorHandler (ignoreXError);
+   #endif
 }
 
 bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettings& settings, juce::String& error)
@@ -280,7 +387,9 @@ bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettin
     editor->setOpaque (true);
     editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
     editor->setVisible (true);
+   #if ! JUCE_WINDOWS
     XSetErrorHandler (ignoreXError);   // the plug-in's toolkit installs its own on opening
+   #endif
 
     // The first second shows the opening; the figure is for the open window.
     // The loop blocks on its events as a DAW's does, rather than polling; it

@@ -15,9 +15,10 @@ struct EditorSettings
 /** Opens the plug-in's own editor in a top-level window, as a DAW does,
     while an audio thread runs a slowly swelling tone through the plug-in in
     real time (so the needles keep moving). After the given seconds it grabs
-    the window's pixels from the X server into a PNG and prints the window's
-    size and the CPU time the process spent while the window was open, with
-    the audio thread's share apart. Needs an X display.
+    the window's pixels from the X server (on Windows from the window's device
+    context) into a PNG and prints the window's size and the CPU time the
+    process spent while the window was open, with the audio thread's share
+    apart. Needs an X display (under wine too).
 
     With a click, a left button press and release reach the window at that
     point a second after it opened (opening a settings page, say); a dialog
