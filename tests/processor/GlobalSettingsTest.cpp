@@ -1,5 +1,8 @@
 #include "ProcessorFixture.h"
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
     juce::String settingsXml (const juce::String& attributes, const juce::String& tag = "BrimvoldeOxlomasterSettings")
@@ -125,4 +128,32 @@ TEST (GlobalSettingsRecord, FreshRecordHoldsZeros)
     EXPECT_EQ (g.knobSensitivity, 0.0f);
     EXPECT_EQ (g.needleRefreshRate, 0);
     EXPECT_FALSE (g.useOpenGL);
+}
+
+TEST_F (ProcessorTest, ReloadingTheSettingsNeverShowsTheDefaultsInBetween)
+{
+    // Other instances read the shared settings while one reloads them.
+    const auto file = writeDataFile ("settings.xml", settingsXml (R"(setKnobSensitivity="1.5" needleRefreshRate="3")"));
+    Processor p;
+    auto& g = *p.globalSettings;
+    std::atomic<bool> done { false };
+    std::atomic<int> defaultsSeen { 0 };
+    std::atomic<bool> reading { false };
+
+    std::thread reader ([&] {
+        reading = true;
+        while (! done.load())
+            if (g.knobSensitivity.load() != 1.5f || g.needleRefreshRate.load() != 3)
+                ++defaultsSeen;
+    });
+
+    while (! reading.load())
+        std::this_thread::yield();
+
+    for (int i = 0; i < 1000; ++i)
+        g.load (file);
+
+    done = true;
+    reader.join();
+    EXPECT_EQ (defaultsSeen.load(), 0);
 }
