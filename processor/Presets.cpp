@@ -195,6 +195,11 @@ bool Processor::savePresetFile (const juce::File& file)
     // existing preset as it was. The written size is checked because a write
     // cut short (a full disk, a file size limit) can still report success.
     const auto text = xml.toString().toStdString();
+
+    // The preset list leaves larger files out: such a preset would never load.
+    if ((juce::int64) text.size() > SafeXml::maxXmlFileBytes)
+        return false;
+
     juce::TemporaryFile temporary (file);
 
     {

@@ -91,12 +91,8 @@ void Processor::createHostParameters()
         {
             case HostParam::Kind::floating:
             {
-                // default.xml may carry anything: a default outside the range
-                // would leave the parameter's raw value outside it too, where
-                // the audio path and the host would disagree about it.
-                const auto range = HostParam::rangeOf (d);
-                const auto def = range.snapToLegalValue (SafeXml::toFloat (SafeXml::readNumber (stateElement, d.id, 0.0)));
-                auto* p = new juce::AudioParameterFloat (d.id, d.id, range, def,
+                const auto def = floatDefaultFromStateElement (d);
+                auto* p = new juce::AudioParameterFloat (d.id, d.id, HostParam::rangeOf (d), def,
                                                          juce::AudioParameterFloatAttributes().withStringFromValueFunction (d.text));
                 floatParams[(size_t) d.slot] = p;
                 addParameter (p);
@@ -124,6 +120,14 @@ void Processor::createHostParameters()
             }
         }
     }
+}
+
+float Processor::floatDefaultFromStateElement (const HostParam::Description& d) const
+{
+    // default.xml may carry anything: a default outside the range would leave
+    // the parameter's raw value outside it too, where the audio path and the
+    // host would disagree about it; the knobs reset to the same value.
+    return HostParam::rangeOf (d).snapToLegalValue (SafeXml::toFloat (SafeXml::readNumber (stateElement, d.id, 0.0)));
 }
 
 void Processor::createSettings()

@@ -121,7 +121,8 @@ public:
         2 RMS, so 2 becomes 5; other values pass unchanged. */
     static int meterTypeFromFamily (int familyMeterType);
 
-    /** Copies the state element into knobResetValues, the setting rows (when
+    /** Copies the state element into knobResetValues (limited and snapped as
+        the host defaults are), the setting rows (when
         in range) and the display members present in it. Touches neither the
         host parameters, nor the cParam settings, nor presetName. */
     void applyStateElement();
@@ -325,6 +326,11 @@ private:
     void addDisplayAndParameterDefaults();
     void createHostParameters();
     void createSettings();
+
+    /** A float parameter's default as the state element gives it, limited
+        and snapped to the parameter's range: the host default and the knob's
+        reset value. */
+    float floatDefaultFromStateElement (const HostParam::Description&) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Processor)
 };

@@ -56,7 +56,7 @@ void Processor::applyStateElement()
 {
     for (const auto& d : HostParam::table)
         if (d.kind == HostParam::Kind::floating)
-            knobResetValues[(size_t) d.slot] = SafeXml::toFloat (SafeXml::readNumber (stateElement, d.id, 0.0));
+            knobResetValues[(size_t) d.slot] = floatDefaultFromStateElement (d);
 
     for (auto& record : settingRecords)
     {

@@ -4,24 +4,34 @@
 #include <cmath>
 #include <limits>
 
+#if ! JUCE_WINDOWS
+ #include <cerrno>
+ #include <fcntl.h>
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
+
 namespace SafeXml
 {
 bool isWithinParserLimits (const juce::String& text)
 {
-    int elements = 0, equals = 0;
+    int elements = 0;
 
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-
-        if (c == '=' && ++equals > maxXmlEquals)
+        if (p.getAndAdvance() == '<' && *p != '/' && ++elements > maxXmlElements)
             return false;
-
-        if (c == '<' && *p != '/' && ++elements > maxXmlElements)
-            return false;
-    }
 
     return true;
+}
+
+int countAttributes (const juce::XmlElement& xml)
+{
+    int count = xml.getNumAttributes();
+
+    for (const auto* child : xml.getChildIterator())
+        count += countAttributes (*child);
+
+    return count;
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
@@ -43,11 +53,23 @@ std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
 
     juce::XmlDocument document (text);
     auto element = document.getDocumentElement();
-    return document.getLastParseError().isEmpty() ? std::move (element) : nullptr;
+
+    if (! document.getLastParseError().isEmpty() || element == nullptr)
+        return nullptr;
+
+    // The parser appends attributes in constant time each; only later lookups
+    // and copies are slow on a huge list, so the attributes are counted here.
+    if (countAttributes (*element) > maxXmlAttributes)
+        return nullptr;
+
+    return element;
 }
 
 juce::String readSmallTextFile (const juce::File& file)
 {
+    juce::MemoryBlock data;
+
+   #if JUCE_WINDOWS
     if (! file.existsAsFile())
         return {};
 
@@ -56,11 +78,41 @@ juce::String readSmallTextFile (const juce::File& file)
     if (! in.openedOk())
         return {};
 
-    // Bounded read: a device or a growing file reports no useful size.
-    juce::MemoryBlock data;
     in.readIntoMemoryBlock (data, (ssize_t) maxXmlFileBytes + 1);
+   #else
+    // Opened without blocking and checked on the open descriptor: opening a
+    // named pipe waits for a writer for ever, and a name checked before
+    // opening may meanwhile be swapped for one.
+    const auto fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 
-    if ((juce::int64) data.getSize() > maxXmlFileBytes)
+    if (fd < 0)
+        return {};
+
+    struct stat info {};
+
+    if (::fstat (fd, &info) == 0 && S_ISREG (info.st_mode))
+    {
+        // Bounded read: a growing file reports no useful size.
+        data.setSize ((size_t) maxXmlFileBytes + 1);
+        size_t used = 0;
+
+        while (used < data.getSize())
+        {
+            const auto n = ::read (fd, static_cast<char*> (data.getData()) + used, data.getSize() - used);
+
+            if (n > 0)
+                used += (size_t) n;
+            else if (n == 0 || errno != EINTR)
+                break;
+        }
+
+        data.setSize (used);
+    }
+
+    ::close (fd);
+   #endif
+
+    if (data.isEmpty() || (juce::int64) data.getSize() > maxXmlFileBytes)
         return {};
 
     return juce::String::createStringFromData (data.getData(), (int) data.getSize());

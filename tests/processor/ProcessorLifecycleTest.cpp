@@ -152,8 +152,15 @@ TEST_F (ProcessorTest, DefaultXmlHostParameterValuesOutsideTheirRangeAreClamped)
     // disagree, nor a choice at an index it does not have.
     writeDataFile ("default.xml",
                    R"(<BrimvoldeOxlomaster TrimL="99" TrimR="nan" FilterHPF="-3" FilterLPF="1e999")"
-                   R"( Monitor="42" DynEqType="-7" DynEqFreq="abc" Link="yes"/>)");
+                   R"( TrimSide="1.23456" Monitor="42" DynEqType="-7" DynEqFreq="abc" Link="yes"/>)");
     Processor p;
+
+    // A knob resets to the value the host has as the default.
+    for (size_t i = 0; i < p.floatParams.size(); ++i)
+    {
+        const juce::RangedAudioParameter* param = p.floatParams[i];
+        EXPECT_EQ (p.knobResetValues[i], param->convertFrom0to1 (param->getDefaultValue())) << param->paramID;
+    }
 
     EXPECT_EQ (p.floatParams[FloatParam::TrimL]->get(), 24.0f);
     EXPECT_EQ (p.floatParams[FloatParam::TrimR]->get(), 0.0f);

@@ -117,3 +117,22 @@ TEST_F (ProcessorTest, UnreadablePresetFilesAreLeftOut)
     p.loadPresetFile (file);
     EXPECT_EQ (stateOf (p), before);
 }
+
+TEST_F (ProcessorTest, NamedPipesInTheDataFolderAreNeverOpened)
+{
+    // Opening a pipe for reading waits for a writer: the host would hang here.
+    const auto folder = home.dataFolder();
+    folder.getChildFile ("UserPresets").createDirectory();
+    writeDataFile ("UserPresets/real.xml", ourPreset);
+
+    for (const char* name : { "default.xml", "settings.xml", "UserPresets/pipe.xml" })
+        ASSERT_EQ (::mkfifo (folder.getChildFile (name).getFullPathName().toRawUTF8(), 0600), 0) << name;
+
+    Processor p;
+    EXPECT_EQ (p.userPresetNames, juce::StringArray ({ "real" }));
+    EXPECT_EQ (p.getInstanceLabel(), "type in some naughty stuff ...");
+    EXPECT_EQ (p.globalSettings->knobSensitivity.load(), 1.0f);
+
+    p.loadPresetFile (folder.getChildFile ("UserPresets/pipe.xml"));
+    EXPECT_EQ (p.getPresetName(), "DEFAULT");
+}
