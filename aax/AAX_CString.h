@@ -22,7 +22,7 @@ public:
     AAX_CString() = default;
     AAX_CString (const char* text) : value (text != nullptr ? text : "") {}
     AAX_CString (const std::string& text) : value (text) {}
-    AAX_CString (const AAX_IString& other) : value (other.Get()) {}
+    AAX_CString (const AAX_IString& other) : value (orEmpty (other.Get())) {}
     AAX_CString (const AAX_CString& other) : AAX_IString(), value (other.value) {}
 
     uint32_t Length() const override { return static_cast<uint32_t> (value.size()); }
@@ -39,7 +39,7 @@ public:
     AAX_IString& operator= (const AAX_IString& other) override
     {
         if (&other != this)
-            value = other.Get();
+            value = orEmpty (other.Get());
         return *this;
     }
 
@@ -54,5 +54,8 @@ public:
     bool operator== (const char* text) const { return text != nullptr && value == text; }
 
 private:
+    /** A host's string may hand out no text at all. */
+    static const char* orEmpty (const char* text) noexcept { return text != nullptr ? text : ""; }
+
     std::string value;
 };

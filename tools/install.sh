@@ -14,7 +14,7 @@ artefacts=build/Oxlomaster_artefacts/Release
 mkdir -p "$HOME/.vst3" "$HOME/.vst"
 rm -rf "$HOME/.vst3/Oxlomaster.vst3"
 cp -r "$artefacts/VST3/Oxlomaster.vst3" "$HOME/.vst3/"
-cp "$artefacts/VST/libOxlomaster.so" "$HOME/.vst/Oxlomaster.so"
+cp "$artefacts/VST/Oxlomaster.so" "$HOME/.vst/Oxlomaster.so"
 echo "Installed $HOME/.vst3/Oxlomaster.vst3 and $HOME/.vst/Oxlomaster.so"
 
 if [ -x build/tools/host/oxlohost ]; then

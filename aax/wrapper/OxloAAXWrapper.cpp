@@ -2,6 +2,7 @@
 #include "aax/wrapper/ParameterIDs.h"
 #include "aax/AAX_Exports.h"
 #include "aax/AAX_VCollection.h"
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -49,6 +50,10 @@ bool isMeter (const juce::AudioProcessorParameter& p)
     return category >= 0x20000 && category <= 0x2FFFF;
 }
 
+/** The audio callback of the component with numChannels inputs and outputs: the
+    processor's layout comes from the controller's stem formats, which may be missing
+    or refused, so only the component knows the size of the host's channel arrays. */
+template <int numChannels>
 void processCallback (void* const instancesBegin[], const void* instancesEnd)
 {
     const auto* end = static_cast<void* const*> (instancesEnd);
@@ -61,7 +66,7 @@ void processCallback (void* const instancesBegin[], const void* instancesEnd)
             continue;
         const auto* bypass = static_cast<const float*> (fields[kFieldBypass]);
         data->effect->process (static_cast<const float* const*> (fields[kFieldInput]), static_cast<float* const*> (fields[kFieldOutput]),
-                               *length, bypass != nullptr && *bypass != 0.0f);
+                               numChannels, *length, bypass != nullptr && *bypass != 0.0f);
     }
 }
 
@@ -89,10 +94,11 @@ AAX_Result describeComponent (AAX_IEffectDescriptor& effect, juce::AudioProcesso
     properties->AddProperty (AAX_eProperty_PlugInID_AudioSuite, plugin.getAAXPluginIDForMainBusConfig (layout, layout, true));
     properties->AddProperty (AAX_eProperty_InputStemFormat, stemFormatOf (layout));
     properties->AddProperty (AAX_eProperty_OutputStemFormat, stemFormatOf (layout));
-    properties->AddPointerProperty (AAX_eProperty_NativeProcessProc, reinterpret_cast<const void*> (&processCallback));
+    const auto callback = layout == juce::AudioChannelSet::mono() ? &processCallback<1> : &processCallback<2>;
+    properties->AddPointerProperty (AAX_eProperty_NativeProcessProc, reinterpret_cast<const void*> (callback));
 
     int32_t procID = 0;
-    if (const auto result = component->AddProcessProc_Native (&processCallback, properties, nullptr, nullptr, &procID); result != AAX_SUCCESS)
+    if (const auto result = component->AddProcessProc_Native (callback, properties, nullptr, nullptr, &procID); result != AAX_SUCCESS)
         return result;
     return effect.AddComponent (component);
 }
@@ -251,7 +257,10 @@ AAX_Result EffectParameters::GetParameterValueFromString (AAX_CParamID id, doubl
     auto* p = frameworkParameter (id);
     if (p == nullptr || value == nullptr)
         return AAX_CEffectParameters::GetParameterValueFromString (id, value, text);
-    *value = juce::jlimit (0.0f, 1.0f, p->getValueForText (juce::String::fromUTF8 (text.Get())));
+    const auto parsed = p->getValueForText (juce::String::fromUTF8 (text.Get()));
+    if (std::isnan (parsed))
+        return AAX_ERROR_INVALID_STRING_CONVERSION;
+    *value = juce::jlimit (0.0f, 1.0f, parsed);
     return AAX_SUCCESS;
 }
 
@@ -260,14 +269,17 @@ AAX_Result EffectParameters::GetParameterStringFromValue (AAX_CParamID id, doubl
     auto* p = frameworkParameter (id);
     if (p == nullptr || text == nullptr)
         return AAX_CEffectParameters::GetParameterStringFromValue (id, value, text, maxLength);
+    if (std::isnan (value))
+        return AAX_ERROR_INVALID_STRING_CONVERSION;
     text->Set (p->getText (static_cast<float> (juce::jlimit (0.0, 1.0, value)), juce::jmax (0, maxLength)).toRawUTF8());
     return AAX_SUCCESS;
 }
 
 void EffectParameters::setFrameworkValue (AAX_CParamID id, double value)
 {
-    auto* p = frameworkParameter (id);
-    const auto v = static_cast<float> (value);
+    // A value that is not a number would stay in the processor's audio for good.
+    auto* p = std::isnan (value) ? nullptr : frameworkParameter (id);
+    const auto v = static_cast<float> (juce::jlimit (0.0, 1.0, value));
     if (p != nullptr && p->getValue() != v)
     {
         const auto* previous = std::exchange (applyingHostValue, this);
@@ -290,7 +302,7 @@ AAX_Result EffectParameters::SetParameterNormalizedValue (AAX_CParamID id, doubl
 {
     const auto result = AAX_CEffectParameters::SetParameterNormalizedValue (id, value);
     if (result == AAX_SUCCESS)
-        setFrameworkValue (id, juce::jlimit (0.0, 1.0, value));
+        setFrameworkValue (id, value);
     return result;
 }
 
@@ -333,31 +345,33 @@ AAX_Result EffectParameters::ResetFieldData (AAX_CFieldIndex field, void* data, 
     return AAX_CEffectParameters::ResetFieldData (field, data, size);
 }
 
-void EffectParameters::process (const float* const* inputs, float* const* outputs, int32_t numSamples, bool bypassed) noexcept
+void EffectParameters::process (const float* const* inputs, float* const* outputs, int numChannels, int32_t numSamples, bool bypassed) noexcept
 {
-    if (processor == nullptr || outputs == nullptr || numSamples <= 0)
+    if (processor == nullptr || outputs == nullptr || numSamples <= 0 || numChannels < 1)
         return;
 
+    // The buffer has the host's channels: a processor laid out otherwise meters
+    // and treats the channels it has (a mono bus reads only the first, a stereo
+    // bus given one channel works as mono), and never reaches past the host's arrays.
     const juce::ScopedLock lock (processor->getCallbackLock());
-    const int numIn = processor->getTotalNumInputChannels();
-    const int numOut = processor->getTotalNumOutputChannels();
+    const int channelCount = juce::jmin (numChannels, 2);
 
     for (int start = 0; start < numSamples; start += kMaxBlockSize)
     {
         const int n = juce::jmin (kMaxBlockSize, numSamples - start);
         float* channels[2] = {};
-        for (int c = 0; c < numOut && c < 2; ++c)
+        for (int c = 0; c < channelCount; ++c)
         {
             if (outputs[c] == nullptr)
                 return;
             channels[c] = outputs[c] + start;
-            if (c < numIn && inputs != nullptr && inputs[c] != nullptr && inputs[c] + start != channels[c])
-                std::memmove (channels[c], inputs[c] + start, sizeof (float) * static_cast<size_t> (n));
-            else if (c >= numIn)
+            if (inputs == nullptr || inputs[c] == nullptr)
                 std::memset (channels[c], 0, sizeof (float) * static_cast<size_t> (n));
+            else if (inputs[c] + start != channels[c])
+                std::memmove (channels[c], inputs[c] + start, sizeof (float) * static_cast<size_t> (n));
         }
 
-        juce::AudioBuffer<float> buffer (channels, juce::jmin (numOut, 2), n);
+        juce::AudioBuffer<float> buffer (channels, channelCount, n);
         midi.clear();
         if (processor->isSuspended())
             buffer.clear();
@@ -589,8 +603,9 @@ AAX_Result GetEffectDescriptions (AAX_ICollection* collection)
     if (const auto result = collection->AddEffect (kEffectID, effect); result != AAX_SUCCESS)
         return result;
     collection->SetManufacturerName (kManufacturer);
+    // Both package names are the full name.
     collection->AddPackageName (name.toRawUTF8());
-    collection->AddPackageName (name.substring (0, 8).toRawUTF8());
+    collection->AddPackageName (name.toRawUTF8());
     collection->SetPackageVersion (kPackageVersion);
     return AAX_SUCCESS;
 }

@@ -65,8 +65,10 @@ public:
     AAX_Result GetChunk (AAX_CTypeID id, AAX_SPlugInChunk* chunk) const override;
     AAX_Result SetChunk (AAX_CTypeID id, const AAX_SPlugInChunk* chunk) override;
 
-    /** One block from the audio callback, under the processor's callback lock. */
-    void process (const float* const* inputs, float* const* outputs, int32_t numSamples, bool bypassed) noexcept;
+    /** One block from the audio callback, under the processor's callback lock.
+        numChannels is the calling component's own channel count, the size of the
+        host's arrays, whatever layout the processor was given. */
+    void process (const float* const* inputs, float* const* outputs, int numChannels, int32_t numSamples, bool bypassed) noexcept;
 
     juce::AudioProcessor* getProcessor() const noexcept { return processor.get(); }
 

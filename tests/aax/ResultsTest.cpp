@@ -62,4 +62,23 @@ TEST (Strings, CopyAssignAndNullText)
     i = static_cast<const AAX_IString&> (i);
     EXPECT_EQ (a.MaxLength(), 0xFFFFFFFEu);
 }
+
+TEST (Strings, AHostStringWithoutTextCopiesAsEmpty)
+{
+    struct NoText : AAX_IString
+    {
+        uint32_t Length() const override { return 0; }
+        uint32_t MaxLength() const override { return 0; }
+        const char* Get() const override { return nullptr; }
+        void Set (const char*) override {}
+        AAX_IString& operator= (const char*) override { return *this; }
+        AAX_IString& operator= (const AAX_IString&) override { return *this; }
+    } host;
+
+    const AAX_CString copied (static_cast<const AAX_IString&> (host));
+    EXPECT_STREQ (copied.Get(), "");
+    AAX_CString assigned ("abc");
+    static_cast<AAX_IString&> (assigned) = host;
+    EXPECT_STREQ (assigned.Get(), "");
+}
 } // namespace

@@ -81,6 +81,8 @@ TEST_P (DeliverableTest, LoadsWithThePlugInsIdentity)
     else
     {
         EXPECT_TRUE (HostProcess::field (info, "unique id").startsWith ("OXLX"));
+        // Hosts name a Linux VST2 after its file.
+        EXPECT_EQ (juce::File (d.path).getFileName(), "Oxlomaster.so");
     }
 }
 

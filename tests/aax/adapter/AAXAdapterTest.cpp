@@ -7,6 +7,10 @@
 #include "support/TempHome.h"
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 namespace
 {
 struct AAXAdapter : ::testing::Test
@@ -74,6 +78,32 @@ TEST_F (AAXAdapter, NamesAndTextsComeFromTheProcessorsParameters)
     EXPECT_STREQ (name.Get(), "Mono");
     EXPECT_EQ (effect->GetParameterDefaultNormalizedValue ("TrimL", &value), 0);
     EXPECT_EQ (value, 0.5);
+}
+
+TEST_F (AAXAdapter, ValuesThatAreNotNumbersReachNeitherTheProcessorNorTheHost)
+{
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    auto* trim = effect->getProcessor()->getParameters()[0];
+    EXPECT_EQ (effect->SetParameterNormalizedValue ("TrimL", 0.75), 0);
+    EXPECT_EQ (effect->SetParameterNormalizedValue ("TrimL", nan), 0);
+    EXPECT_EQ (effect->UpdateParameterNormalizedValue ("TrimL", nan, 0), 0);
+    EXPECT_TRUE (std::isfinite (trim->getValue()));
+
+    double value = 0.5;
+    EXPECT_NE (effect->GetParameterValueFromString ("TrimL", &value, AAX_CString ("nan")), 0);
+    EXPECT_EQ (value, 0.5);
+
+    AAX_CString text ("unchanged");
+    EXPECT_NE (effect->GetParameterStringFromValue ("TrimL", nan, &text, 32), 0);
+    EXPECT_STREQ (text.Get(), "unchanged");
+
+    // The audio stays numbers.
+    std::vector<float> left (256, 0.25f), right (256, -0.25f);
+    const float* inputs[] = { left.data(), right.data() };
+    float* outputs[] = { left.data(), right.data() };
+    effect->process (inputs, outputs, 2, 256, false);
+    for (size_t i = 0; i < left.size(); ++i)
+        ASSERT_TRUE (std::isfinite (left[i]) && std::isfinite (right[i])) << i;
 }
 
 TEST_F (AAXAdapter, ThePlayHeadReadsTheHostTransport)

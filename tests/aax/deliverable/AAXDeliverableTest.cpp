@@ -92,7 +92,7 @@ TEST_F (Deliverable, RegistrationDescribesMonoAndStereoComponents)
 {
     EXPECT_TRUE (host.traces.empty());
     EXPECT_EQ (host.description.manufacturer, "Brimvolde");
-    EXPECT_EQ (host.description.packageNames.front(), "Oxlomaster");
+    EXPECT_EQ (host.description.packageNames, (std::vector<std::string> { "Oxlomaster", "Oxlomaster" }));
     EXPECT_EQ (host.description.packageVersion, 0x00020502u);
     ASSERT_EQ (host.description.effects.size(), 1u);
     const auto& effect = *host.description.effects.front();
@@ -358,3 +358,28 @@ TEST_F (Deliverable, NotificationsWithShortPayloadsAreRejected)
     EXPECT_EQ (instance.parameters()->NotificationReceived (AAX_FourCC ('x', 'x', 'x', 'x'), nullptr, 0), 0);
 }
 } // namespace
+
+TEST_F (Deliverable, TheAudioCallbackKeepsToItsComponentsChannelsWhateverTheControllerSaid)
+{
+    // The controller's stem formats lay the processor out; a controller that reports
+    // none, or one that the component called does not match, must not make the
+    // callback reach past the host's channel arrays.
+    for (const int32_t controllerStem : { (int32_t) AAX_eStemFormat_None, (int32_t) AAX_eStemFormat_Stereo })
+    {
+        host.inputStemFormat = host.outputStemFormat = controllerStem;
+        Instance instance (host, *host.description.effects.front());
+        host.inputStemFormat = host.outputStemFormat = AAX_eStemFormat_Mono;
+
+        std::vector<float> in (512), out (512, 9.0f), beyond (512, 9.0f);
+        for (size_t i = 0; i < in.size(); ++i)
+            in[i] = 0.25f * std::sin (0.05f * float (i));
+        // The mono component's arrays hold one channel; a second entry leads to a
+        // guard buffer that the callback must leave alone.
+        const std::vector<float*> inputs { in.data(), beyond.data() }, outputs { out.data(), beyond.data() };
+
+        ASSERT_EQ (instance.process (inputs, outputs, 512), 0);
+        for (size_t i = 0; i < 512; i += 37)
+            EXPECT_NEAR (out[i], in[i], 1.0e-5f) << "controller stem " << controllerStem << " sample " << i;
+        EXPECT_EQ (beyond, std::vector<float> (512, 9.0f)) << "controller stem " << controllerStem;
+    }
+}
