@@ -15,11 +15,6 @@ namespace
 constexpr auto relaxed = std::memory_order_relaxed;
 }
 
-juce::String Processor::getDataFolder() const
-{
-    return DataFolder::path();
-}
-
 juce::String Processor::getPresetName() const
 {
     const std::lock_guard<std::mutex> lock (textLock);
@@ -112,61 +107,7 @@ void Processor::applyPreset (const juce::XmlElement& xml)
         meterType.store (isFamily ? meterTypeFromFamily (m) : m, relaxed);
     }
 
-    for (int i = 0; i < xml.getNumAttributes(); ++i)
-    {
-        const auto index = HostParam::indexOf (xml.getAttributeName (i));
-
-        if (index < 0)
-            continue;
-
-        const auto& d = HostParam::table[(size_t) index];
-        const auto& text = xml.getAttributeValue (i);
-
-        switch (d.kind)
-        {
-            case HostParam::Kind::floating:
-            {
-                auto* p = floatParams[(size_t) d.slot];
-                const auto parsed = text.getDoubleValue();
-                const auto t = SafeXml::toFloat (std::isnan (parsed) ? 0.0 : parsed);
-
-                if (t != p->get())
-                {
-                    const auto& range = p->getNormalisableRange();
-                    p->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (t)));
-                }
-
-                break;
-            }
-
-            case HostParam::Kind::choice:
-                *choiceParams[(size_t) d.slot] = text.getIntValue();
-                break;
-
-            case HostParam::Kind::boolean:
-            {
-                auto* p = boolParams[(size_t) d.slot];
-                const auto on = xml.getBoolAttribute (xml.getAttributeName (i));
-
-                if (on != p->get())
-                    p->setValueNotifyingHost (on ? 1.0f : 0.0f);
-
-                break;
-            }
-        }
-    }
-
-    for (auto& setting : settings)
-    {
-        if (! xml.hasAttribute (setting->name))
-            continue;
-
-        const auto value = SafeXml::toFloat (SafeXml::readNumber (xml, setting->name, 0.0));
-        setting->setValue (setting->normalise (juce::jlimit (setting->minValue, setting->maxValue, value)));
-    }
-
-    if (xml.hasAttribute ("RMSplus3"))
-        settings[Setting::RmsOffset]->setRealValue (xml.getBoolAttribute ("RMSplus3") ? 1.0f : 0.0f);
+    applyValueAttributes (xml, ValueUnits::real);
 }
 
 void Processor::applyPresetText (const juce::String& text)

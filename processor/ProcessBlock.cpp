@@ -1,8 +1,5 @@
 // The block processing: the channel tools change the audio, the meters measure it.
-// Per block: snapshot of the parameters and settings, meter and filter set-up, the
-// block-wise tools (mid/side trims, filters, dynamic EQ, mono maker); then the per-sample
-// steps (SampleLoop.cpp) for trims, mute, polarity, routing and metering; then the
-// end-of-block mutes.
+// processAudio is the road of one block; each step below it is one stop on that road.
 
 #include "processor/Decibels.h"
 #include "processor/Processor.h"
@@ -18,11 +15,33 @@ namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
 
-template <typename Sample>
-Sample* const* writePointers (juce::AudioBuffer<Sample>& buffer) noexcept
+// Where each PPM scale's calibration level lies against the level its needle model
+// reads as 1.0, in dB, added to the user's calibration setting.
+namespace CalibrationOffsetDb
 {
-    return buffer.getArrayOfWritePointers();
+    constexpr float ppmDin = 9.1f;
+    constexpr float ppmBbc = -5.26f;
+    constexpr float ppmEbu = 0.06f;
+    constexpr float ppmNordic = 0.05f;
 }
+
+// The RMS meter's five offsets (setting RmsOffset): calibration, K-scale shown, K-system
+// gain of the peak read-out and the scale offset of the needle mapping.
+struct RmsOffsetRow
+{
+    float calibrationDb;
+    int scaleId;      // 0 none, 10 K-12, 12 K-14, 18 K-20
+    float kGain;      // the K-system's headroom as a gain
+    int scaleOffset;  // dB
+};
+
+constexpr RmsOffsetRow rmsOffsetRows[] = {
+    { 0.0f, 0, 1.0f, 7 },           // plain
+    { -3.0f, 0, 1.0f, 7 },          // +3 dB (AES-17)
+    { -15.0f, 10, 3.9810717f, 15 }, // K-12
+    { -17.0f, 12, 5.0118723f, 17 }, // K-14
+    { -23.0f, 18, 10.0f, 23 },      // K-20
+};
 
 // Fades all channels out over the first half of the block and in over the second half
 // around a stage whose type changed.
@@ -43,6 +62,35 @@ void withFadeOnChange (juce::AudioBuffer<Sample>& buffer, int& lastType, int typ
 
 } // namespace
 
+/** What one block reads from the parameters, the settings and the display, taken once
+    at its start, and what follows from it. */
+struct Processor::Block
+{
+    int numSamples = 0;
+    int numChannels = 0;       // channels processed: at most 2, 1 on a mono bus
+    bool mono = false;         // one channel processed (a mono bus, or a buffer of one)
+    int solo = 0, duo = 0;     // display modes of the single and the dual meter
+
+    bool dual = false, metersOnly = false, channelTools = false, showPanel = false, forceMono = false;
+    bool rmsAnalog = false;
+    int type = 0;              // meter type
+    bool rms = false;
+
+    bool link = false;
+    bool muteL = false, muteR = false, polarityL = false, polarityR = false;
+    float trimL = 0.0f, trimR = 0.0f;          // dB
+    float gainL = 1.0f, gainR = 1.0f, gainM = 1.0f, gainS = 1.0f;
+
+    // Sections hidden in the editor may be bypassed.
+    bool disableHidden = false;
+    bool toolsHidden = false;
+    bool metersOnlyBypass = false;
+
+    // Set by setUpMeters
+    double calibrationGain = 1.0;   // brings the calibration level to 1.0 at the needle models
+    double kGain = 1.0;             // K-system gain of the peak read-out
+};
+
 void Processor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     processAudio (buffer);
@@ -60,76 +108,110 @@ void Processor::processAudio (juce::AudioBuffer<Sample>& buffer)
 
     const bool monoBus = getTotalNumInputChannels() == 1;
     isMono.store (monoBus, relaxed);
+    meters.results.isMono = monoBus;
 
-    // Display change: both meters restart from rest.
     const int solo = displaySoloIndex();
     const int duo = displayDuoIndex();
-    if (duo != lastDisplayDuo || solo != lastDisplaySolo)
-    {
-        resetHoldNeedleRequest.store (true, relaxed);
-        for (int k = 0; k < 2; ++k)
-        {
-            holdNeedlePosition[k].store (0.0, relaxed);
-            holdNeedleRaw[k] = 0.0;
-            needlePosition[k].store (0.0, relaxed);
-            needleModels[k].reset();
-        }
-        holdNeedleLevels = {};
-        lastDisplaySolo = solo;
-        lastDisplayDuo = duo;
-    }
+    restartMetersOnDisplayChange (solo, duo);
 
     if (monoBus)
         settings[Setting::ShowDualMeters]->setValue (0.0f);
 
-    //==============================================================================
-    // Snapshot
+    auto block = readBlock (buffer.getNumSamples(), buffer.getNumChannels(), monoBus, solo, duo);
+    setUpMeters (block);
+
+    if (block.numChannels >= 1)
+    {
+        Sample* const* channels = buffer.getArrayOfWritePointers();
+        runChannelTools (buffer, channels, block);
+        runMeteringLoop (channels, block);
+        lastMeterType = block.type;
+        applyMutes (buffer, block);
+        meters.results.dynEqGain = dynamicEq.gain;
+    }
+
+    publishedMeters.publish (meters.results);
+}
+
+// A change of display mode: both meters restart from rest.
+void Processor::restartMetersOnDisplayChange (int solo, int duo)
+{
+    if (duo == lastDisplayDuo && solo == lastDisplaySolo)
+        return;
+
+    resetHoldNeedleRequest.store (true, relaxed);
+    for (int k = 0; k < 2; ++k)
+    {
+        meters.results.holdNeedlePosition[k] = 0.0;
+        meters.holdNeedleRaw[k] = 0.0;
+        meters.results.needlePosition[k] = 0.0;
+        meters.needleModels[k].reset();
+    }
+    meters.holdNeedleLevels = {};
+    lastDisplaySolo = solo;
+    lastDisplayDuo = duo;
+}
+
+Processor::Block Processor::readBlock (int numSamples, int bufferChannels, bool monoBus, int solo, int duo)
+{
     const auto on = [this] (Setting::Id id) { return settings[(size_t) id]->getRealValue() > 0.5f; };
-    const auto setting = [this] (Setting::Id id) { return settings[(size_t) id]->getRealValue(); };
     const auto boolParam = [this] (BoolParam::Index i) { return boolParams[(size_t) i]->get(); };
-    const auto choiceParam = [this] (ChoiceParam::Index i) { return choiceParams[(size_t) i]->getIndex(); };
     const auto floatParam = [this] (FloatParam::Index i) { return floatParams[(size_t) i]->get(); };
 
-    const bool dual = on (Setting::ShowDualMeters);
-    const bool metersOnly = on (Setting::ShowMetersOnly);
-    const bool channelTools = on (Setting::ShowChannelTools);
-    const bool showPanel = on (Setting::ShowPanel);
-    const bool forceMono = on (Setting::ForceMono);
-    const bool rmsAnalog = on (Setting::RMSanalog);
-    const int type = meterTypeIndex();
-    const bool rms = type == MeterType::rms;
+    Block b;
+    b.numSamples = numSamples;
+    b.numChannels = std::min (bufferChannels, monoBus ? 1 : 2);
+    // A stereo bus whose buffer brought one channel is treated as mono.
+    b.mono = monoBus || b.numChannels < 2;
+    b.solo = solo;
+    b.duo = duo;
 
-    const float clipThreshold = blockDesigns.clipThreshold.get ([] (float db) { return std::pow (10.0f, 0.05f * db); }, setting (Setting::LEDclipLevel));
-    const int holdSamples = static_cast<int> (sampleRateF * setting (Setting::VUholdTime));
-    const int readoutSamples = static_cast<int> (sampleRateF * setting (Setting::ReadoutHoldTime));
-    const int clipSamples = static_cast<int> (sampleRateF * setting (Setting::LEDclipHoldTime));
+    b.dual = on (Setting::ShowDualMeters);
+    b.metersOnly = on (Setting::ShowMetersOnly);
+    b.channelTools = on (Setting::ShowChannelTools);
+    b.showPanel = on (Setting::ShowPanel);
+    b.forceMono = on (Setting::ForceMono);
+    b.rmsAnalog = on (Setting::RMSanalog);
+    b.type = meterTypeIndex();
+    b.rms = b.type == MeterType::rms;
 
-    const bool link = boolParam (BoolParam::Link);
-    bool muteL = boolParam (BoolParam::MuteL);
-    bool muteR = dual ? boolParam (BoolParam::MuteR) : muteL;
-    bool polarityL = boolParam (BoolParam::PolarityL);
-    bool polarityR = boolParam (BoolParam::PolarityR);
+    b.link = boolParam (BoolParam::Link);
+    b.muteL = boolParam (BoolParam::MuteL);
+    b.muteR = b.dual ? boolParam (BoolParam::MuteR) : b.muteL;
+    b.polarityL = boolParam (BoolParam::PolarityL);
+    b.polarityR = boolParam (BoolParam::PolarityR);
 
     const auto gain = [] (float db) { return decibelsToGain (db); };
-    const float trimL = floatParam (FloatParam::TrimL);
-    const float gainL = blockDesigns.gainL.get (gain, trimL);
-    float trimR = trimL, gainR = gainL;
-    if (link)
-        linkedTrim->follow (trimL); // the host is told from the message thread
+    b.trimL = floatParam (FloatParam::TrimL);
+    b.gainL = blockDesigns.gainL.get (gain, b.trimL);
+    b.trimR = b.trimL;
+    b.gainR = b.gainL;
+    if (b.link)
+        linkedTrim->follow (b.trimL); // the host is told from the message thread
     else
     {
-        trimR = floatParam (FloatParam::TrimR);
-        gainR = blockDesigns.gainR.get (gain, trimR);
+        b.trimR = floatParam (FloatParam::TrimR);
+        b.gainR = blockDesigns.gainR.get (gain, b.trimR);
     }
-    const float gainM = blockDesigns.gainM.get (gain, floatParam (FloatParam::TrimMid));
-    const float gainS = blockDesigns.gainS.get (gain, floatParam (FloatParam::TrimSide));
+    b.gainM = blockDesigns.gainM.get (gain, floatParam (FloatParam::TrimMid));
+    b.gainS = blockDesigns.gainS.get (gain, floatParam (FloatParam::TrimSide));
 
-    //==============================================================================
-    // Meter set-up
-    const double rate = currentSampleRate();
-    rmsWindows.setup (rate, setting (Setting::RmsWindow), settings[Setting::RmsWindow]->getValue(), rmsAnalog);
+    b.disableHidden = globalSettings->disableParamsIfHiddenOnGUI.load (relaxed);
+    b.toolsHidden = ! b.channelTools || b.metersOnly;
+    b.metersOnlyBypass = b.disableHidden && b.metersOnly;
+    if (b.disableHidden && b.toolsHidden)
+        b.muteL = b.muteR = b.polarityL = b.polarityR = false;
+    return b;
+}
 
-    if (type != lastMeterType)
+// RMS windows, restart requests on a meter-type change, ballistics and calibration.
+void Processor::setUpMeters (Block& b)
+{
+    const auto setting = [this] (Setting::Id id) { return settings[(size_t) id]->getRealValue(); };
+
+    rmsWindows.setup (currentSampleRate(), setting (Setting::RmsWindow), settings[Setting::RmsWindow]->getValue(), b.rmsAnalog);
+
+    if (b.type != lastMeterType)
     {
         resetHoldNeedleRequest.store (true, relaxed);
         resetReadoutRequest.store (true, relaxed);
@@ -137,150 +219,140 @@ void Processor::processAudio (juce::AudioBuffer<Sample>& buffer)
 
     updateBallistics();
 
-    // Calibration: c brings the calibration level to 1.0 at the needle models.
+    // The calibration gain brings the calibration level to 1.0 at the needle models.
     float calibrationDb = 0.0f;
     float kGain = 1.0f;
     int scaleId = 0;
-    switch (type)
+    switch (b.type)
     {
         case MeterType::vu: calibrationDb = setting (Setting::CalVU); break;
-        case MeterType::ppmDin: calibrationDb = setting (Setting::CalDIN) + 9.1f; break;
-        case MeterType::ppmBbc: calibrationDb = setting (Setting::CalBBC) - 5.26f; break;
-        case MeterType::ppmEbu: calibrationDb = setting (Setting::CalEBU) + 0.06f; break;
-        case MeterType::ppmNordic: calibrationDb = setting (Setting::CalNordic) + 0.05f; break;
+        case MeterType::ppmDin: calibrationDb = setting (Setting::CalDIN) + CalibrationOffsetDb::ppmDin; break;
+        case MeterType::ppmBbc: calibrationDb = setting (Setting::CalBBC) + CalibrationOffsetDb::ppmBbc; break;
+        case MeterType::ppmEbu: calibrationDb = setting (Setting::CalEBU) + CalibrationOffsetDb::ppmEbu; break;
+        case MeterType::ppmNordic: calibrationDb = setting (Setting::CalNordic) + CalibrationOffsetDb::ppmNordic; break;
         default:
         {
-            struct RmsRow
-            {
-                float calibrationDb;
-                int scaleId;
-                float kGain;
-                int scaleOffset;
-            };
-            static constexpr RmsRow rows[] = {
-                { 0.0f, 0, 1.0f, 7 },           // plain
-                { -3.0f, 0, 1.0f, 7 },          // +3 dB (AES-17)
-                { -15.0f, 10, 3.9810717f, 15 }, // K-12
-                { -17.0f, 12, 5.0118723f, 17 }, // K-14
-                { -23.0f, 18, 10.0f, 23 },      // K-20
-            };
-            const auto& row = rows[juce::jlimit (0, 4, juce::roundToInt (setting (Setting::RmsOffset)))];
+            const auto& row = rmsOffsetRows[juce::jlimit (0, 4, juce::roundToInt (setting (Setting::RmsOffset)))];
             calibrationDb = row.calibrationDb;
             scaleId = row.scaleId;
             kGain = row.kGain;
-            needleModels[0].scaleOffset = needleModels[1].scaleOffset = row.scaleOffset;
+            meters.needleModels[0].scaleOffset = meters.needleModels[1].scaleOffset = row.scaleOffset;
             break;
         }
     }
-    kScaleId.store (scaleId, relaxed);
-    const double calGain = blockDesigns.calibrationGain.get (gain, -calibrationDb);
+    meters.results.kScaleId = scaleId;
+    b.kGain = kGain;
+    b.calibrationGain = blockDesigns.calibrationGain.get ([] (float db) { return decibelsToGain (db); }, -calibrationDb);
+}
 
-    const int n = buffer.getNumSamples();
-    const int numChannels = std::min (buffer.getNumChannels(), monoBus ? 1 : 2);
-    if (numChannels < 1)
-        return;
-    Sample* const* channels = writePointers (buffer);
-    // A stereo bus whose buffer brought one channel is treated as mono.
-    const bool mono = monoBus || numChannels < 2;
+// The block-wise tools: mid/side trims, filters, dynamic EQ and mono maker.
+template <typename Sample>
+void Processor::runChannelTools (juce::AudioBuffer<Sample>& buffer, Sample* const* channels, const Block& b)
+{
+    const int n = b.numSamples;
+    const auto boolParam = [this] (BoolParam::Index i) { return boolParams[(size_t) i]->get(); };
+    const auto choiceParam = [this] (ChoiceParam::Index i) { return choiceParams[(size_t) i]->getIndex(); };
+    const auto floatParam = [this] (FloatParam::Index i) { return floatParams[(size_t) i]->get(); };
+    const double rate = currentSampleRate();
 
-    weightingFilters[0].setup (rate, weightingIndex());
-    weightingFilters[1].setup (rate, weightingIndex());
-
-    // Sections hidden in the editor may be bypassed.
-    const bool disableHidden = globalSettings->disableParamsIfHiddenOnGUI.load (relaxed);
-    const bool toolsHidden = ! channelTools || metersOnly;
-    if (disableHidden && toolsHidden)
-        muteL = muteR = polarityL = polarityR = false;
-
-    //==============================================================================
-    // Block-wise tools
-    const bool metersOnlyBypass = disableHidden && metersOnly;
-    if (! metersOnlyBypass && ! mono && (gainM != 1.0f || gainS != 1.0f))
+    if (! b.metersOnlyBypass && ! b.mono && (b.gainM != 1.0f || b.gainS != 1.0f))
     {
         encodeMidSide (channels, n);
-        decodeMidSide (channels, n, gainM, gainS);
+        decodeMidSide (channels, n, b.gainM, b.gainS);
     }
 
-    if (! (disableHidden && ! showPanel))
+    if (b.disableHidden && ! b.showPanel)
+        return;
+
+    if (boolParam (BoolParam::FilterOn))
     {
-        if (boolParam (BoolParam::FilterOn))
-        {
-            const int hpfType = choiceParam (ChoiceParam::FilterHPFtype);
-            withFadeOnChange (buffer, lastFilterTypes[0], hpfType, [&] {
-                const float hpf = floatParam (FloatParam::FilterHPF);
-                if (hpfDesignedFor.changed (hpfType, hpf, sampleRateF))
-                    ChannelFilter::designHighPass (hpfType, hpf, sampleRateF, hpfOnePole, hpfBiquad1, hpfBiquad2);
-                ChannelFilter::process (hpfType, hpfOnePole, hpfBiquad1, hpfBiquad2, channels, numChannels, n);
-            });
-            const int lpfType = choiceParam (ChoiceParam::FilterLPFtype);
-            withFadeOnChange (buffer, lastFilterTypes[1], lpfType, [&] {
-                const float lpf = floatParam (FloatParam::FilterLPF);
-                if (lpfDesignedFor.changed (lpfType, lpf, sampleRateF))
-                    ChannelFilter::designLowPass (lpfType, lpf, sampleRateF, lpfOnePole, lpfBiquad1, lpfBiquad2);
-                ChannelFilter::process (lpfType, lpfOnePole, lpfBiquad1, lpfBiquad2, channels, numChannels, n);
-            });
-        }
-
-        if (boolParam (BoolParam::DynEqOn))
-        {
-            const int eqType = choiceParam (ChoiceParam::DynEqType);
-            withFadeOnChange (buffer, lastFilterTypes[2], eqType, [&] {
-                dynamicEq.setup (floatParam (FloatParam::DynEqFreq), static_cast<float> (rate), floatParam (FloatParam::DynEqDepth),
-                                 boolParam (BoolParam::DynEqListen), eqType);
-                dynamicEq.processBlock (channels, numChannels, n);
-            });
-        }
-
-        if (boolParam (BoolParam::MonoMakerOn) && ! mono && ! forceMono)
-        {
-            monoMaker.setup (floatParam (FloatParam::MonoMakerFreq), rate, floatParam (FloatParam::MonoMakerAmountPct), 1.0);
-            monoMaker.processBlock (channels, n);
-        }
+        const int hpfType = choiceParam (ChoiceParam::FilterHPFtype);
+        withFadeOnChange (buffer, lastFilterTypes[0], hpfType, [&] {
+            const float hpf = floatParam (FloatParam::FilterHPF);
+            if (hpfDesignedFor.changed (hpfType, hpf, sampleRateF))
+                ChannelFilter::designHighPass (hpfType, hpf, sampleRateF, hpfOnePole, hpfBiquad1, hpfBiquad2);
+            ChannelFilter::process (hpfType, hpfOnePole, hpfBiquad1, hpfBiquad2, channels, b.numChannels, n);
+        });
+        const int lpfType = choiceParam (ChoiceParam::FilterLPFtype);
+        withFadeOnChange (buffer, lastFilterTypes[1], lpfType, [&] {
+            const float lpf = floatParam (FloatParam::FilterLPF);
+            if (lpfDesignedFor.changed (lpfType, lpf, sampleRateF))
+                ChannelFilter::designLowPass (lpfType, lpf, sampleRateF, lpfOnePole, lpfBiquad1, lpfBiquad2);
+            ChannelFilter::process (lpfType, lpfOnePole, lpfBiquad1, lpfBiquad2, channels, b.numChannels, n);
+        });
     }
 
-    //==============================================================================
-    // The sample loop
+    if (boolParam (BoolParam::DynEqOn))
+    {
+        const int eqType = choiceParam (ChoiceParam::DynEqType);
+        withFadeOnChange (buffer, lastFilterTypes[2], eqType, [&] {
+            dynamicEq.setup (floatParam (FloatParam::DynEqFreq), static_cast<float> (rate), floatParam (FloatParam::DynEqDepth),
+                             boolParam (BoolParam::DynEqListen), eqType);
+            dynamicEq.processBlock (channels, b.numChannels, n);
+        });
+    }
+
+    if (boolParam (BoolParam::MonoMakerOn) && ! b.mono && ! b.forceMono)
+    {
+        monoMaker.setup (floatParam (FloatParam::MonoMakerFreq), rate, floatParam (FloatParam::MonoMakerAmountPct), 1.0);
+        monoMaker.processBlock (channels, n);
+    }
+}
+
+// The per-sample steps (SampleLoop.cpp): trims, mute, polarity, routing and every meter.
+template <typename Sample>
+void Processor::runMeteringLoop (Sample* const* channels, const Block& block)
+{
+    const auto on = [this] (Setting::Id id) { return settings[(size_t) id]->getRealValue() > 0.5f; };
+    const auto setting = [this] (Setting::Id id) { return settings[(size_t) id]->getRealValue(); };
+
+    weightingFilters[0].setup (currentSampleRate(), weightingIndex());
+    weightingFilters[1].setup (currentSampleRate(), weightingIndex());
+
     SampleLoopSettings b;
-    b.mono = mono;
-    b.dual = dual && ! mono;
-    b.applyTrims = ! metersOnlyBypass;
-    b.bypassRouting = disableHidden && toolsHidden;
-    b.forceMono = forceMono;
-    b.rms = rms;
+    b.mono = block.mono;
+    b.dual = block.dual && ! block.mono;
+    b.applyTrims = ! block.metersOnlyBypass;
+    b.bypassRouting = block.disableHidden && block.toolsHidden;
+    b.forceMono = block.forceMono;
+    b.rms = block.rms;
     b.holdInfinite = on (Setting::VUholdTimeInf);
     b.clipInfinite = on (Setting::LEDclipHoldInf);
     b.readoutInfinite = on (Setting::ReadoutHoldTimeInf);
-    b.muteL = muteL;
-    b.muteR = muteR;
-    b.polarityL = polarityL;
-    b.polarityR = (mono || forceMono) ? polarityL : polarityR;
-    b.link = link;
-    b.trimL = trimL != 0.0f;
-    b.trimR = trimR != 0.0f;
-    b.maxOfBothLevels = solo != 0 && ! mono;
-    b.monitor = choiceParam (ChoiceParam::Monitor);
+    b.muteL = block.muteL;
+    b.muteR = block.muteR;
+    b.polarityL = block.polarityL;
+    b.polarityR = (block.mono || block.forceMono) ? block.polarityL : block.polarityR;
+    b.link = block.link;
+    b.trimL = block.trimL != 0.0f;
+    b.trimR = block.trimR != 0.0f;
+    b.maxOfBothLevels = block.solo != 0 && ! block.mono;
+    b.monitor = choiceParams[ChoiceParam::Monitor]->getIndex();
     const bool trimsAct = b.applyTrims && (b.trimL || (b.dual && b.trimR) || b.muteL || b.muteR || b.polarityL || b.polarityR);
-    b.passThrough = ! trimsAct && (mono || (! forceMono && (b.bypassRouting || b.monitor == 0)));
+    b.passThrough = ! trimsAct && (block.mono || (! block.forceMono && (b.bypassRouting || b.monitor == 0)));
     if (b.dual)
-        b.pair = duo == 1 ? MeteredPair::midSide : MeteredPair::leftRight;
+        b.pair = block.duo == 1 ? MeteredPair::midSide : MeteredPair::leftRight;
     else
-        b.pair = (forceMono || solo == 0) ? MeteredPair::midMid : (solo == 1 ? MeteredPair::leftRight : MeteredPair::midSide);
-    b.gainL = gainL;
-    b.gainR = gainR;
-    b.calGain = calGain;
-    b.kGain = kGain;
-    b.clipThreshold = clipThreshold;
-    b.holdSamples = holdSamples;
-    b.readoutSamples = readoutSamples;
-    b.clipSamples = clipSamples;
+        b.pair = (block.forceMono || block.solo == 0) ? MeteredPair::midMid : (block.solo == 1 ? MeteredPair::leftRight : MeteredPair::midSide);
+    b.gainL = block.gainL;
+    b.gainR = block.gainR;
+    b.calGain = block.calibrationGain;
+    b.kGain = block.kGain;
+    b.clipThreshold = blockDesigns.clipThreshold.get ([] (float db) { return std::pow (10.0f, 0.05f * db); }, setting (Setting::LEDclipLevel));
+    b.holdSamples = static_cast<int> (sampleRateF * setting (Setting::VUholdTime));
+    b.readoutSamples = static_cast<int> (sampleRateF * setting (Setting::ReadoutHoldTime));
+    b.clipSamples = static_cast<int> (sampleRateF * setting (Setting::LEDclipHoldTime));
 
-    if (n > 0)
-        runSampleLoop (*this, b, channels, n);
+    if (block.numSamples > 0)
+        runSampleLoop (*this, b, channels, block.numSamples);
+}
 
-    lastMeterType = type;
-    if (muteL)
-        buffer.applyGain (0, 0, n, Sample (0));
-    if (muteR && ! mono)
-        buffer.applyGain (1, 0, n, Sample (0));
-    dynEqGain.store (dynamicEq.gain, relaxed);
+// Muted channels leave the block silent, after the meters have seen them.
+template <typename Sample>
+void Processor::applyMutes (juce::AudioBuffer<Sample>& buffer, const Block& b)
+{
+    if (b.muteL)
+        buffer.applyGain (0, 0, b.numSamples, Sample (0));
+    if (b.muteR && ! b.mono)
+        buffer.applyGain (1, 0, b.numSamples, Sample (0));
 }

@@ -4,7 +4,8 @@
 #include "processor/GlobalSettings.h"
 #include "processor/HostParameters.h"
 #include "processor/LinkedTrim.h"
-#include "processor/MeterSnapshot.h"
+#include "processor/MeterPublisher.h"
+#include "processor/MeterState.h"
 #include "processor/SettingParam.h"
 #include "processor/SampleLoop.h"
 #include "processor/SettingTable.h"
@@ -128,10 +129,7 @@ public:
     void applyStateElement();
 
     //==============================================================================
-    // Presets and the data folder (Presets.cpp); message thread only
-
-    /** The data folder, with a trailing "/". */
-    juce::String getDataFolder() const;
+    // Presets (Presets.cpp); message thread only
 
     /** Rebuilds presetList (17 factory presets, then the user presets),
         factoryPresets, factoryPresetTexts, userPresetTexts, userPresetNames
@@ -235,42 +233,21 @@ public:
     std::array<SettingRecord, Setting::count> settingRecords;
 
     //==============================================================================
-    // Meter results and reset requests (ProcessBlock.cpp). Per-meter pairs are
-    // indexed 0 (left or first meter) and 1 (right or second); levels are linear,
-    // 1.0 = digital full scale, unless said otherwise.
-    //
-    // The audio thread writes the results and the editor polls them without locks;
-    // they are relaxed atomics, so each is read whole (old or new value) and nothing
-    // orders one against another. They are published once per block, with the values
-    // of the block's last sample. The editor may write true into a request at any time;
-    // the audio thread clears it when it acts on it.
+    // Meters and reset requests (ProcessBlock.cpp). The audio thread keeps the meters
+    // in meters and publishes meters.results after every block, with the values of the
+    // block's last sample; everyone else reads them through readMeters(). The editor
+    // may write true into a request at any time; the audio thread clears it when it
+    // acts on it.
 
-    std::atomic<double> needlePosition[2] {};     // 0..1, needle model output of the block's last sample
-    std::atomic<double> readoutLevel[2] {};       // highest needle-model level (calibrated) since the read-out restart
-    double readoutLevelMax[2] {};                 // running maximum behind readoutLevel (audio thread)
-    double holdNeedleRaw[2] {};                   // highest needlePosition since the hold restart (audio thread)
-    std::atomic<double> holdNeedlePosition[2] {}; // 0..1, holdNeedleRaw with instant rise and a 0.1 s fall
-    std::atomic<double> peakHold[2] {};           // highest |metered sample| since the hold restart (uncalibrated)
-    std::atomic<double> peakLedLevel[2] {};       // |metered sample| with instant rise and a 1 s fall
-    std::atomic<double> rmsPeakLevel[2] {};       // as peakLedLevel, only while the meter type is RMS
-    std::atomic<double> readoutPeak[2] {};        // highest |metered sample| x K gain since the read-out restart
-    double readoutPeakMax[2] {};                  // running maximum behind readoutPeak (audio thread)
-    double clipPeakHold[2] {};                    // highest |metered sample| since the clip hold restart (audio thread)
-    std::atomic<bool> clipLed[2] {};              // clipPeakHold above the clip level
-    int lastDisplaySolo = 0;                      // display choices of the previous block
-    int lastDisplayDuo = 0;
-    std::atomic<int> kScaleId { 0 };              // 0 none, 10 K-12, 12 K-14, 18 K-20
-    int lastMeterType = 0;                        // meter type of the previous block
-    int holdNeedleCounter = 0;                    // samples since the hold needle, peak hold, clip
-    int peakHoldCounter = 0;                      // hold and read-outs were last restarted
-    int clipHoldCounter = 0;
-    int readoutHoldCounter = 0;
+    MeterState meters;                                  // audio thread only
     std::atomic<bool> resetHoldNeedleRequest { false }; // restart hold needle and peak hold
     std::atomic<bool> resetPeakRequest { false };       // restart the clip hold
     std::atomic<bool> resetReadoutRequest { false };    // clear the read-outs
-    std::atomic<bool> isMono { false };           // the host configured one input channel
-    std::atomic<double> dynEqGain { 0.0 };        // dynamic-EQ gain after the last block; 0 until it ran
-    float sampleRateF = 44100.0f;                 // the sample rate in single precision
+    std::atomic<bool> isMono { false };                 // the host configured one input channel
+    int lastDisplaySolo = 0;                            // display choices of the previous block
+    int lastDisplayDuo = 0;
+    int lastMeterType = 0;                              // meter type of the previous block
+    float sampleRateF = 44100.0f;                       // the sample rate in single precision
 
     //==============================================================================
     // Audio-path records (audio thread only)
@@ -284,8 +261,6 @@ public:
 
     int lastFilterTypes[3] {};                    // high-pass slope, low-pass slope, dynamic-EQ type of the previous block
     TrimSmoother leftTrimSmoother, rightTrimSmoother;
-    NeedleModel needleModels[2];
-    LevelFollower peakLedFollowers[2], rmsPeakFollowers[2], holdNeedleFollowers[2];
     OnePoleFilter hpfOnePole;
     Biquad hpfBiquad1, hpfBiquad2;
     OnePoleFilter lpfOnePole;
@@ -295,7 +270,6 @@ public:
     MonoMaker monoMaker;
     WeightingFilter weightingFilters[2];
     RmsWindows rmsWindows;
-    HoldNeedleLevels holdNeedleLevels;
 
     /** What the block derives from settings and parameters through exp, log and pow,
         made again only when the setting, parameter or rate it comes from changes. */
@@ -317,9 +291,35 @@ private:
     /** The host's sample rate, 44100 until the first preparation. */
     double currentSampleRate() const noexcept { return preparedSampleRate; }
 
-    /** The block processing of both precisions (ProcessBlock.cpp). */
+    MeterPublisher publishedMeters;               // meters.results of the last block, for readMeters()
+
+    /** The block processing of both precisions (ProcessBlock.cpp): the road of one
+        block, through the steps below in their order. */
     template <typename Sample>
     void processAudio (juce::AudioBuffer<Sample>& buffer);
+
+    struct Block;
+    void restartMetersOnDisplayChange (int solo, int duo);
+    Block readBlock (int numSamples, int bufferChannels, bool monoBus, int solo, int duo);
+    void setUpMeters (Block&);
+    template <typename Sample>
+    void runChannelTools (juce::AudioBuffer<Sample>&, Sample* const* channels, const Block&);
+    template <typename Sample>
+    void runMeteringLoop (Sample* const* channels, const Block&);
+    template <typename Sample>
+    void applyMutes (juce::AudioBuffer<Sample>&, const Block&);
+
+    /** How a document holds the host parameters and settings. */
+    enum class ValueUnits
+    {
+        real,        // presets: dB, Hz, %, indices
+        normalised   // the host state: 0..1
+    };
+
+    /** Applies the host-parameter and setting attributes the element holds (the
+        reader that presets and the host state share); host parameters change
+        through their host-notifying setters. */
+    void applyValueAttributes (const juce::XmlElement& xml, ValueUnits units);
 
     // Construction steps (Processor.cpp)
     void fillSettingRows();
@@ -337,23 +337,5 @@ private:
 
 inline MeterSnapshot Processor::readMeters() const noexcept
 {
-    constexpr auto relaxed = std::memory_order_relaxed;
-    MeterSnapshot s;
-
-    for (int k = 0; k < 2; ++k)
-    {
-        s.needlePosition[k] = needlePosition[k].load (relaxed);
-        s.holdNeedlePosition[k] = holdNeedlePosition[k].load (relaxed);
-        s.peakHold[k] = peakHold[k].load (relaxed);
-        s.peakLedLevel[k] = peakLedLevel[k].load (relaxed);
-        s.rmsPeakLevel[k] = rmsPeakLevel[k].load (relaxed);
-        s.readoutLevel[k] = readoutLevel[k].load (relaxed);
-        s.readoutPeak[k] = readoutPeak[k].load (relaxed);
-        s.clipLed[k] = clipLed[k].load (relaxed);
-    }
-
-    s.kScaleId = kScaleId.load (relaxed);
-    s.isMono = isMono.load (relaxed);
-    s.dynEqGain = dynEqGain.load (relaxed);
-    return s;
+    return publishedMeters.read();
 }

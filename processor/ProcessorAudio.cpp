@@ -3,6 +3,14 @@
 
 #include "processor/Processor.h"
 
+namespace
+{
+constexpr double trimSmoothingMs = 50.0;          // the trims glide to a new gain
+constexpr double defaultRiseFallMs = 300.0;       // RMS averages before its needle model
+constexpr double holdNeedleFallSeconds = 0.1;     // time constant of the hold needle's fall
+constexpr double peakLedFallSeconds = 1.0;        // time constant of the peak LED's and RMS peak's fall
+}
+
 void Processor::initPreviousFilterTypes()
 {
     lastFilterTypes[0] = stateElement.getIntAttribute ("FilterHPFtype");
@@ -14,29 +22,10 @@ void Processor::resetAudioPath()
 {
     leftTrimSmoother = {};
     rightTrimSmoother = {};
-    holdNeedleLevels = {};
+    meters = {};
 
-    for (int k = 0; k < 2; ++k)
-    {
-        needlePosition[k] = 0.0;
-        readoutLevel[k] = 0.0;
-        readoutLevelMax[k] = 0.0;
-        holdNeedleRaw[k] = 0.0;
-        holdNeedlePosition[k] = 0.0;
-        peakHold[k] = 0.0;
-        peakLedLevel[k] = 0.0;
-        rmsPeakLevel[k] = 0.0;
-        readoutPeak[k] = 0.0;
-        readoutPeakMax[k] = 0.0;
-        clipPeakHold[k] = 0.0;
-        clipLed[k] = false;
-
-        needleModels[k] = {};
-        peakLedFollowers[k] = {};
-        rmsPeakFollowers[k] = {};
-        holdNeedleFollowers[k] = {};
-        weightingFilters[k] = {};
-    }
+    for (auto& filter : weightingFilters)
+        filter = {};
 
     hpfOnePole = {};
     hpfBiquad1 = {};
@@ -58,6 +47,8 @@ void Processor::resetAudioPath()
     const auto* output = getBus (false, 0);
     isMono = (input != nullptr && input->getNumberOfChannels() == 1)
              || (output != nullptr && output->getNumberOfChannels() == 1);
+    meters.results.isMono = isMono.load();
+    publishedMeters.publish (meters.results);
 }
 
 void Processor::updateBallistics()
@@ -65,7 +56,7 @@ void Processor::updateBallistics()
     sampleRateF = static_cast<float> (currentSampleRate());
 
     const auto ms = [this] (Setting::Id id) { return static_cast<double> (juce::roundToInt (settings[(size_t) id]->getRealValue())); };
-    double rise = 300.0, fall = 300.0;
+    double rise = defaultRiseFallMs, fall = defaultRiseFallMs;
     const int type = meterTypeIndex();
     switch (type)
     {
@@ -79,18 +70,18 @@ void Processor::updateBallistics()
 
     const double overshoot = settings[Setting::Overshoot]->getRealValue();
     const int vuMode = juce::roundToInt (settings[Setting::VUmode]->getRealValue());
-    const double holdFall = blockDesigns.holdNeedleFall.get ([] (float fs) { return timeConstantCoefficient (0.1, fs); }, sampleRateF);
-    const double peakFall = blockDesigns.peakFall.get ([] (float fs) { return timeConstantCoefficient (1.0, fs); }, sampleRateF);
+    const double holdFall = blockDesigns.holdNeedleFall.get ([] (float fs) { return timeConstantCoefficient (holdNeedleFallSeconds, fs); }, sampleRateF);
+    const double peakFall = blockDesigns.peakFall.get ([] (float fs) { return timeConstantCoefficient (peakLedFallSeconds, fs); }, sampleRateF);
 
     for (int k = 0; k < 2; ++k)
     {
-        needleModels[k].setup (type, rise, fall, sampleRateF, overshoot, vuMode);
-        holdNeedleFollowers[k].rise = 0.0;
-        holdNeedleFollowers[k].fall = holdFall;
-        peakLedFollowers[k].rise = 0.0;
-        peakLedFollowers[k].fall = peakFall;
-        rmsPeakFollowers[k].rise = 0.0;
-        rmsPeakFollowers[k].fall = peakFall;
+        meters.needleModels[k].setup (type, rise, fall, sampleRateF, overshoot, vuMode);
+        meters.holdNeedleFollowers[k].rise = 0.0;
+        meters.holdNeedleFollowers[k].fall = holdFall;
+        meters.peakLedFollowers[k].rise = 0.0;
+        meters.peakLedFollowers[k].fall = peakFall;
+        meters.rmsPeakFollowers[k].rise = 0.0;
+        meters.rmsPeakFollowers[k].fall = peakFall;
     }
 }
 
@@ -106,8 +97,8 @@ void Processor::prepareToPlay (double sampleRate, int)
     if (wrapperType != wrapperType_VST3 && (isMono || settings[Setting::ForceMono]->getRealValue() > 0.5f))
         settings[Setting::ShowDualMeters]->setValue (0.0f);
 
-    msToCoefficient (leftTrimSmoother.coefficient, sampleRateF, 50.0);
-    msToCoefficient (rightTrimSmoother.coefficient, sampleRateF, 50.0);
+    msToCoefficient (leftTrimSmoother.coefficient, sampleRateF, trimSmoothingMs);
+    msToCoefficient (rightTrimSmoother.coefficient, sampleRateF, trimSmoothingMs);
 
     updateBallistics();
     rmsWindows.prepare (preparedSampleRate);

@@ -6,6 +6,8 @@
 
 #include "processor/SafeXml.h"
 
+#include <cmath>
+
 namespace
 {
     constexpr auto relaxed = std::memory_order_relaxed;
@@ -149,46 +151,53 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
     const auto m = xml->getIntAttribute ("MeterType");
     meterType.store (isFamily ? meterTypeFromFamily (m) : m, relaxed);
 
-    for (int i = 0; i < xml->getNumAttributes(); ++i)
+    applyValueAttributes (*xml, ValueUnits::normalised);
+}
+
+void Processor::applyValueAttributes (const juce::XmlElement& xml, ValueUnits units)
+{
+    const bool normalised = units == ValueUnits::normalised;
+
+    for (int i = 0; i < xml.getNumAttributes(); ++i)
     {
-        const auto index = HostParam::indexOf (xml->getAttributeName (i));
+        const auto index = HostParam::indexOf (xml.getAttributeName (i));
 
         if (index < 0)
             continue;
 
         const auto& d = HostParam::table[(size_t) index];
-        const auto n = SafeXml::clampUnit (SafeXml::toFloat (xml->getAttributeValue (i).getDoubleValue()));
+        auto* p = dynamic_cast<juce::RangedAudioParameter*> (getParameters()[index]);
+        const auto& range = p->getNormalisableRange();
+        const auto& text = xml.getAttributeValue (i);
+
+        // A normalised value lands on the nearest legal value of the range.
+        const auto fromNormalised = [&] { return range.snapToLegalValue (range.convertFrom0to1 (SafeXml::clampUnit (SafeXml::toFloat (text.getDoubleValue())))); };
 
         switch (d.kind)
         {
             case HostParam::Kind::floating:
             {
-                auto* p = floatParams[(size_t) d.slot];
-                const auto& range = p->getNormalisableRange();
-                const auto r = range.snapToLegalValue (range.convertFrom0to1 (n));
+                auto* f = floatParams[(size_t) d.slot];
+                const auto parsed = text.getDoubleValue();
+                const auto target = normalised ? fromNormalised() : SafeXml::toFloat (std::isnan (parsed) ? 0.0 : parsed);
 
-                if (r != p->get())
-                    p->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (r)));
+                if (target != f->get())
+                    f->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (target)));
 
                 break;
             }
 
             case HostParam::Kind::choice:
-            {
-                auto* p = choiceParams[(size_t) d.slot];
-                const auto& range = p->getNormalisableRange();
-                *p = (int) range.snapToLegalValue (range.convertFrom0to1 (n));
+                *choiceParams[(size_t) d.slot] = normalised ? (int) fromNormalised() : text.getIntValue();
                 break;
-            }
 
             case HostParam::Kind::boolean:
             {
-                auto* p = boolParams[(size_t) d.slot];
-                const auto& range = p->getNormalisableRange();
-                const auto on = range.snapToLegalValue (range.convertFrom0to1 (n)) != 0.0f;
+                auto* b = boolParams[(size_t) d.slot];
+                const auto on = normalised ? fromNormalised() != 0.0f : xml.getBoolAttribute (xml.getAttributeName (i));
 
-                if (on != p->get())
-                    p->setValueNotifyingHost (on ? 1.0f : 0.0f);
+                if (on != b->get())
+                    b->setValueNotifyingHost (on ? 1.0f : 0.0f);
 
                 break;
             }
@@ -196,9 +205,15 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
     }
 
     for (auto& setting : settings)
-        if (xml->hasAttribute (setting->name))
-            setting->setValue (SafeXml::toFloat (SafeXml::readNumber (*xml, setting->name, 0.0)));
+    {
+        if (! xml.hasAttribute (setting->name))
+            continue;
 
-    if (xml->hasAttribute ("RMSplus3"))
-        settings[Setting::RmsOffset]->setRealValue (xml->getBoolAttribute ("RMSplus3") ? 1.0f : 0.0f);
+        const auto value = SafeXml::toFloat (SafeXml::readNumber (xml, setting->name, 0.0));
+        setting->setValue (normalised ? value : setting->normalise (juce::jlimit (setting->minValue, setting->maxValue, value)));
+    }
+
+    // The older key of the RMS offset, a switch in real units in either format.
+    if (xml.hasAttribute ("RMSplus3"))
+        settings[Setting::RmsOffset]->setRealValue (xml.getBoolAttribute ("RMSplus3") ? 1.0f : 0.0f);
 }

@@ -50,57 +50,24 @@ struct Stretch
     DoublePair level[stretchSize];     // needle-model levels after each sample
 };
 
-// The meter fields, copied out of the processor for the block and written back after it.
-struct MeterState
+// The meters' state for one block: the processor's MeterState, copied in whole and
+// written back whole, and what only lives for the block.
+struct BlockMeters : MeterState
 {
-    double needle[2];
-    double holdRaw[2];
-    double holdPosition[2];
-    double peakHold[2];
-    double peakLed[2];
-    double rmsPeak[2];
-    double readoutLevel[2], readoutLevelMax[2];
-    double readoutPeak[2], readoutPeakMax[2];
-    double clipHold[2];
-    int holdCounter, peakCounter, clipCounter, readoutCounter;
     bool holdRequest, peakRequest, readoutRequest;
     int restingNeedles; // bit k: needle k's last sample showed the type-change rest position
     DoublePair highestLevel; // see HoldNeedleLevels
-
     double smoothL, smoothR;
-    NeedleModel models[2];
-    LevelFollower peakFollowers[2], holdFollowers[2], rmsPeakFollowers[2];
 };
 
-MeterState load (Processor& p)
+BlockMeters load (Processor& p)
 {
-    MeterState m;
-    for (int k = 0; k < 2; ++k)
-    {
-        m.needle[k] = p.needlePosition[k].load (relaxed);
-        m.holdRaw[k] = p.holdNeedleRaw[k];
-        m.holdPosition[k] = p.holdNeedlePosition[k].load (relaxed);
-        m.peakHold[k] = p.peakHold[k].load (relaxed);
-        m.peakLed[k] = p.peakLedLevel[k].load (relaxed);
-        m.rmsPeak[k] = p.rmsPeakLevel[k].load (relaxed);
-        m.readoutLevel[k] = p.readoutLevel[k].load (relaxed);
-        m.readoutLevelMax[k] = p.readoutLevelMax[k];
-        m.readoutPeak[k] = p.readoutPeak[k].load (relaxed);
-        m.readoutPeakMax[k] = p.readoutPeakMax[k];
-        m.clipHold[k] = p.clipPeakHold[k];
-        m.models[k] = p.needleModels[k];
-        m.peakFollowers[k] = p.peakLedFollowers[k];
-        m.holdFollowers[k] = p.holdNeedleFollowers[k];
-        m.rmsPeakFollowers[k] = p.rmsPeakFollowers[k];
-    }
+    BlockMeters m;
+    static_cast<MeterState&> (m) = p.meters;
     m.restingNeedles = 0;
-    const auto& levels = p.holdNeedleLevels;
-    const bool sameMapping = levels.meterType == p.needleModels[0].meterType && levels.scaleOffset == p.needleModels[0].scaleOffset;
+    const auto& levels = p.meters.holdNeedleLevels;
+    const bool sameMapping = levels.meterType == m.needleModels[0].meterType && levels.scaleOffset == m.needleModels[0].scaleOffset;
     m.highestLevel = sameMapping ? DoublePair (levels.highest[0], levels.highest[1]) : DoublePair (noLevel);
-    m.holdCounter = p.holdNeedleCounter;
-    m.peakCounter = p.peakHoldCounter;
-    m.clipCounter = p.clipHoldCounter;
-    m.readoutCounter = p.readoutHoldCounter;
     m.smoothL = p.leftTrimSmoother.value;
     m.smoothR = p.rightTrimSmoother.value;
     // Every request is acted on by the block's first sample, in either hold mode.
@@ -110,34 +77,17 @@ MeterState load (Processor& p)
     return m;
 }
 
-void store (Processor& p, const MeterState& m, const SampleLoopSettings& b)
+void store (Processor& p, BlockMeters& m, const SampleLoopSettings& b)
 {
     for (int k = 0; k < 2; ++k)
     {
-        p.needlePosition[k].store (m.needle[k], relaxed);
-        p.holdNeedleRaw[k] = m.holdRaw[k];
-        p.holdNeedlePosition[k].store (m.holdPosition[k], relaxed);
-        p.peakHold[k].store (m.peakHold[k], relaxed);
-        p.peakLedLevel[k].store (m.peakLed[k], relaxed);
-        if (b.rms)
-            p.rmsPeakLevel[k].store (m.rmsPeak[k], relaxed);
-        p.readoutLevel[k].store (m.readoutLevel[k], relaxed);
-        p.readoutLevelMax[k] = m.readoutLevelMax[k];
-        p.readoutPeak[k].store (m.readoutPeak[k], relaxed);
-        p.readoutPeakMax[k] = m.readoutPeakMax[k];
-        p.clipPeakHold[k] = m.clipHold[k];
+        if (! b.rms) // the RMS peak shows the last RMS block's level
+            m.results.rmsPeakLevel[k] = p.meters.results.rmsPeakLevel[k];
         if (b.dual || k == 0) // the single meter leaves the second LED as it was
-            p.clipLed[k].store (m.clipHold[k] > b.clipThreshold, relaxed);
-        p.needleModels[k] = m.models[k];
-        p.peakLedFollowers[k] = m.peakFollowers[k];
-        p.holdNeedleFollowers[k] = m.holdFollowers[k];
-        p.rmsPeakFollowers[k] = m.rmsPeakFollowers[k];
+            m.results.clipLed[k] = m.clipPeakHold[k] > b.clipThreshold;
     }
-    p.holdNeedleLevels = { { m.highestLevel.first(), m.highestLevel.second() }, m.models[0].meterType, m.models[0].scaleOffset };
-    p.holdNeedleCounter = m.holdCounter;
-    p.peakHoldCounter = m.peakCounter;
-    p.clipHoldCounter = m.clipCounter;
-    p.readoutHoldCounter = m.readoutCounter;
+    m.holdNeedleLevels = { { m.highestLevel.first(), m.highestLevel.second() }, m.needleModels[0].meterType, m.needleModels[0].scaleOffset };
+    p.meters = m;
     p.leftTrimSmoother.value = m.smoothL;
     p.rightTrimSmoother.value = m.smoothR;
 }
@@ -181,7 +131,7 @@ void walkHold (int& counter, int length, bool infinite, bool& request, int n, Re
 //==============================================================================
 // A smoother whose next step would not change it has settled for good (on its target
 // or, through rounding, one step of the last digit beside it): it need not run.
-bool smoothersSettled (const SampleLoopSettings& b, const MeterState& m, double coefficientL, double coefficientR) noexcept
+bool smoothersSettled (const SampleLoopSettings& b, const BlockMeters& m, double coefficientL, double coefficientR) noexcept
 {
     return b.gainL + (m.smoothL - b.gainL) * coefficientL == m.smoothL
            && b.gainR + (m.smoothR - b.gainR) * coefficientR == m.smoothR;
@@ -189,7 +139,7 @@ bool smoothersSettled (const SampleLoopSettings& b, const MeterState& m, double 
 
 // Pass 1: trims, mute, polarity, routing; the metered pair.
 template <typename Sample, bool smoothing>
-void signalPass (const SampleLoopSettings& b, MeterState& m, double coefficientL, double coefficientR,
+void signalPass (const SampleLoopSettings& b, BlockMeters& m, double coefficientL, double coefficientR,
                  Sample* out0, Sample* out1, Stretch& s)
 {
     double smoothL = m.smoothL, smoothR = m.smoothR;
@@ -275,7 +225,7 @@ void signalPass (const SampleLoopSettings& b, MeterState& m, double coefficientL
 // Pass 1 when the outputs equal the inputs (no trim, mute or polarity, straight routing):
 // only the metered pair is formed.
 template <typename Sample>
-void meteredPairPass (const SampleLoopSettings& b, MeterState& m, double coefficientL, double coefficientR,
+void meteredPairPass (const SampleLoopSettings& b, BlockMeters& m, double coefficientL, double coefficientR,
                       const Sample* in0, const Sample* in1, Stretch& s)
 {
     // The smoothers advance whether or not their gains are applied.
@@ -318,19 +268,19 @@ void meteredPairPass (const SampleLoopSettings& b, MeterState& m, double coeffic
 // passes the metered pair on.
 constexpr int noRms = -1;
 
-void storeRmsPeak (const InstantRiseRunner<DoublePair>& rmsPeak, MeterState& m) noexcept
+void storeRmsPeak (const InstantRiseRunner<DoublePair>& rmsPeak, BlockMeters& m) noexcept
 {
     for (int k = 0; k < 2; ++k)
     {
         rmsPeak.storeLane (m.rmsPeakFollowers[k], k);
-        m.rmsPeak[k] = m.rmsPeakFollowers[k].value;
+        m.results.rmsPeakLevel[k] = m.rmsPeakFollowers[k].value;
     }
 }
 
 template <int curve>
 struct RmsStage
 {
-    RmsStage (Processor& p, MeterState& m) noexcept
+    RmsStage (Processor& p, BlockMeters& m) noexcept
         : weighting (p.weightingFilters[0], p.weightingFilters[1]), window (p.rmsWindows),
           rmsPeak (m.rmsPeakFollowers[0], m.rmsPeakFollowers[1]) {}
 
@@ -340,7 +290,7 @@ struct RmsStage
         return window.process (weighting.process (s.metered[i]));
     }
 
-    void storeTo (Processor& p, MeterState& m) const noexcept
+    void storeTo (Processor& p, BlockMeters& m) const noexcept
     {
         weighting.storeTo (p.weightingFilters[0], p.weightingFilters[1]);
         window.storeTo (p.rmsWindows);
@@ -355,14 +305,14 @@ struct RmsStage
 template <>
 struct RmsStage<noRms>
 {
-    RmsStage (Processor&, MeterState&) noexcept {}
+    RmsStage (Processor&, BlockMeters&) noexcept {}
     static DoublePair process (const Stretch& s, int i) noexcept { return s.metered[i]; }
-    static void storeTo (Processor&, MeterState&) noexcept {}
+    static void storeTo (Processor&, BlockMeters&) noexcept {}
 };
 
 // Windows that cannot run (no history: a sample rate of almost 0) follow the weighted
 // input sample by sample; the meter pass then takes s.rms.
-void idleWindowsRmsPass (Processor& p, MeterState& m, Stretch& s)
+void idleWindowsRmsPass (Processor& p, BlockMeters& m, Stretch& s)
 {
     InstantRiseRunner<DoublePair> rmsPeak (m.rmsPeakFollowers[0], m.rmsPeakFollowers[1]);
     for (int i = 0; i < s.length; ++i)
@@ -401,19 +351,19 @@ template <NeedleModel::Ballistics kind, int curve, Layout layout>
 class MeterPass
 {
 public:
-    MeterPass (Processor& p, const SampleLoopSettings& b, MeterState& m, const DoublePair* meterInput) noexcept
-        : rms (p, m), needles (m.models[0], layout == Layout::mono ? m.models[0] : m.models[1]), calGain (b.calGain),
-          type (m.models[0].meterType), scaleOffset (m.models[0].scaleOffset),
-          peak (m.peakFollowers[0], m.peakFollowers[1]), hold (m.holdFollowers[0], m.holdFollowers[1]),
-          singlePeak (m.peakFollowers[0], m.peakFollowers[0]), singleHold (m.holdFollowers[0], m.holdFollowers[0]),
-          raw (m.holdRaw[0], m.holdRaw[1]), highest (m.highestLevel), input (meterInput)
+    MeterPass (Processor& p, const SampleLoopSettings& b, BlockMeters& m, const DoublePair* meterInput) noexcept
+        : rms (p, m), needles (m.needleModels[0], layout == Layout::mono ? m.needleModels[0] : m.needleModels[1]), calGain (b.calGain),
+          type (m.needleModels[0].meterType), scaleOffset (m.needleModels[0].scaleOffset),
+          peak (m.peakLedFollowers[0], m.peakLedFollowers[1]), hold (m.holdNeedleFollowers[0], m.holdNeedleFollowers[1]),
+          singlePeak (m.peakLedFollowers[0], m.peakLedFollowers[0]), singleHold (m.holdNeedleFollowers[0], m.holdNeedleFollowers[0]),
+          raw (m.holdNeedleRaw[0], m.holdNeedleRaw[1]), highest (m.highestLevel), input (meterInput)
     {
     }
 
-    void run (const SampleLoopSettings& b, MeterState& m, Stretch& s) noexcept
+    void run (const SampleLoopSettings& b, BlockMeters& m, Stretch& s) noexcept
     {
         const int n = s.length;
-        const Restarts restarts (m.holdCounter, b.holdSamples, b.holdInfinite, m.holdRequest, n);
+        const Restarts restarts (m.holdNeedleCounter, b.holdSamples, b.holdInfinite, m.holdRequest, n);
 
         // The first sample after a meter-type change shows the rest position: its level is
         // not mapped, and the level restarts from 0.
@@ -436,32 +386,32 @@ public:
         m.restingNeedles = n == 1 ? resting : 0;
     }
 
-    void storeTo (Processor& p, MeterState& m) const noexcept
+    void storeTo (Processor& p, BlockMeters& m) const noexcept
     {
         rms.storeTo (p, m);
-        needles.storeTo (m.models[0], 0);
+        needles.storeTo (m.needleModels[0], 0);
         if (layout != Layout::mono)
-            needles.storeTo (m.models[1], 1);
-        m.holdRaw[0] = raw.first();
-        m.holdRaw[1] = raw.second();
+            needles.storeTo (m.needleModels[1], 1);
+        m.holdNeedleRaw[0] = raw.first();
+        m.holdNeedleRaw[1] = raw.second();
         m.highestLevel = highest;
 
         if constexpr (layout == Layout::dual)
         {
             for (int k = 0; k < 2; ++k)
             {
-                peak.storeLane (m.peakFollowers[k], k);
-                hold.storeLane (m.holdFollowers[k], k);
-                m.peakLed[k] = m.peakFollowers[k].value;
-                m.holdPosition[k] = m.holdFollowers[k].value;
+                peak.storeLane (m.peakLedFollowers[k], k);
+                hold.storeLane (m.holdNeedleFollowers[k], k);
+                m.results.peakLedLevel[k] = m.peakLedFollowers[k].value;
+                m.results.holdNeedlePosition[k] = m.holdNeedleFollowers[k].value;
             }
         }
         else
         {
-            singlePeak.storeLane (m.peakFollowers[0], 0);
-            singleHold.storeLane (m.holdFollowers[0], 0);
-            m.peakLed[0] = m.peakFollowers[0].value;
-            m.holdPosition[0] = m.holdFollowers[0].value;
+            singlePeak.storeLane (m.peakLedFollowers[0], 0);
+            singleHold.storeLane (m.holdNeedleFollowers[0], 0);
+            m.results.peakLedLevel[0] = m.peakLedFollowers[0].value;
+            m.results.holdNeedlePosition[0] = m.holdNeedleFollowers[0].value;
         }
     }
 
@@ -529,7 +479,7 @@ private:
 };
 
 template <NeedleModel::Ballistics kind, int curve, Layout layout>
-void meterPass (Processor& p, const SampleLoopSettings& b, MeterState& m, Stretch& s, const DoublePair* input)
+void meterPass (Processor& p, const SampleLoopSettings& b, BlockMeters& m, Stretch& s, const DoublePair* input)
 {
     MeterPass<kind, curve, layout> pass (p, b, m, input);
     pass.run (b, m, s);
@@ -537,7 +487,7 @@ void meterPass (Processor& p, const SampleLoopSettings& b, MeterState& m, Stretc
 }
 
 template <NeedleModel::Ballistics kind, int curve>
-void meterPass (Processor& p, const SampleLoopSettings& b, MeterState& m, Stretch& s, const DoublePair* input)
+void meterPass (Processor& p, const SampleLoopSettings& b, BlockMeters& m, Stretch& s, const DoublePair* input)
 {
     if (b.dual)
         meterPass<kind, curve, Layout::dual> (p, b, m, s, input);
@@ -549,7 +499,7 @@ void meterPass (Processor& p, const SampleLoopSettings& b, MeterState& m, Stretc
 
 // The meter pass for the block's ballistics and, for the RMS meter, its weighting curve.
 template <NeedleModel::Ballistics kind>
-void meterPass (Processor& p, const SampleLoopSettings& b, MeterState& m, Stretch& s)
+void meterPass (Processor& p, const SampleLoopSettings& b, BlockMeters& m, Stretch& s)
 {
     if constexpr (kind == NeedleModel::direct)
     {
@@ -632,23 +582,23 @@ private:
     bool known[2] {};
 };
 
-void holdPass (const SampleLoopSettings& b, MeterState& m, Stretch& s, bool requestedHold)
+void holdPass (const SampleLoopSettings& b, BlockMeters& m, Stretch& s, bool requestedHold)
 {
     RunMaxima maxima (s);
 
     // Peak hold of both channels, restarted with the hold needle.
     bool holdRequest = requestedHold;
     walkHold (
-        m.peakCounter, b.holdSamples, b.holdInfinite, holdRequest, s.length,
+        m.peakHoldCounter, b.holdSamples, b.holdInfinite, holdRequest, s.length,
         [&] (int i) {
             const DoublePair a = lanes::abs (s.metered[i]);
-            m.peakHold[0] = a.first();
-            m.peakHold[1] = a.second();
+            m.results.peakHold[0] = a.first();
+            m.results.peakHold[1] = a.second();
         },
         [&] (int from, int to) {
-            const DoublePair peak = maxima.of (RunMaxima::magnitude, from, to, { m.peakHold[0], m.peakHold[1] });
-            m.peakHold[0] = peak.first();
-            m.peakHold[1] = peak.second();
+            const DoublePair peak = maxima.of (RunMaxima::magnitude, from, to, { m.results.peakHold[0], m.results.peakHold[1] });
+            m.results.peakHold[0] = peak.first();
+            m.results.peakHold[1] = peak.second();
         });
 
     // Clip hold and read-outs. Both meters restart together and the counters count
@@ -671,19 +621,19 @@ void holdPass (const SampleLoopSettings& b, MeterState& m, Stretch& s, bool requ
     };
 
     walkHold (
-        m.clipCounter, b.clipSamples, b.clipInfinite, m.peakRequest, s.length,
+        m.clipHoldCounter, b.clipSamples, b.clipInfinite, m.peakRequest, s.length,
         [&] (int i) {
             for (int k = 0; k < meters; ++k)
-                m.clipHold[k] = peakOf (k, i);
+                m.clipPeakHold[k] = peakOf (k, i);
         },
         [&] (int from, int to) {
-            const DoublePair clip = maxPeakOf (from, to, m.clipHold[0], m.clipHold[1]);
+            const DoublePair clip = maxPeakOf (from, to, m.clipPeakHold[0], m.clipPeakHold[1]);
             for (int k = 0; k < meters; ++k)
-                m.clipHold[k] = lanes::get (clip, k);
+                m.clipPeakHold[k] = lanes::get (clip, k);
         });
 
     walkHold (
-        m.readoutCounter, b.readoutSamples, b.readoutInfinite, m.readoutRequest, s.length,
+        m.readoutHoldCounter, b.readoutSamples, b.readoutInfinite, m.readoutRequest, s.length,
         [&] (int) {
             // A timed restart clears the maxima of both channels, also behind the single
             // meter; an unlimited read-out clears what the meters show at once.
@@ -691,7 +641,7 @@ void holdPass (const SampleLoopSettings& b, MeterState& m, Stretch& s, bool requ
             {
                 m.readoutLevelMax[k] = m.readoutPeakMax[k] = 0.0;
                 if (b.readoutInfinite)
-                    m.readoutLevel[k] = m.readoutPeak[k] = 0.0;
+                    m.results.readoutLevel[k] = m.results.readoutPeak[k] = 0.0;
             }
         },
         [&] (int from, int to) {
@@ -700,14 +650,14 @@ void holdPass (const SampleLoopSettings& b, MeterState& m, Stretch& s, bool requ
             const DoublePair levels = maxLevelOf (from, to);
             for (int k = 0; k < meters; ++k)
             {
-                m.readoutPeakMax[k] = m.readoutPeak[k] = std::max (m.readoutPeakMax[k], b.kGain * lanes::get (peaks, k));
-                m.readoutLevelMax[k] = m.readoutLevel[k] = lanes::get (levels, k);
+                m.readoutPeakMax[k] = m.results.readoutPeak[k] = std::max (m.readoutPeakMax[k], b.kGain * lanes::get (peaks, k));
+                m.readoutLevelMax[k] = m.results.readoutLevel[k] = lanes::get (levels, k);
             }
         });
 }
 
 template <typename Sample>
-void runStretch (Processor& p, const SampleLoopSettings& b, MeterState& m, Sample* out0, Sample* out1, Stretch& s)
+void runStretch (Processor& p, const SampleLoopSettings& b, BlockMeters& m, Sample* out0, Sample* out1, Stretch& s)
 {
     const double coefficientL = p.leftTrimSmoother.coefficient, coefficientR = p.rightTrimSmoother.coefficient;
     if (b.passThrough)
@@ -718,7 +668,7 @@ void runStretch (Processor& p, const SampleLoopSettings& b, MeterState& m, Sampl
         signalPass<Sample, true> (b, m, coefficientL, coefficientR, out0, out1, s);
 
     const bool holdRequest = m.holdRequest; // the meter pass consumes it; the peak hold shares it
-    switch (m.models[0].ballistics())
+    switch (m.needleModels[0].ballistics())
     {
         case NeedleModel::vuOvershootModel: meterPass<NeedleModel::vuOvershootModel> (p, b, m, s); break;
         case NeedleModel::vuRiseFall: meterPass<NeedleModel::vuRiseFall> (p, b, m, s); break;
@@ -733,7 +683,7 @@ void runStretch (Processor& p, const SampleLoopSettings& b, MeterState& m, Sampl
 template <typename Sample>
 void runSampleLoop (Processor& p, const SampleLoopSettings& b, Sample* const* channels, int numSamples)
 {
-    MeterState m = load (p);
+    BlockMeters m = load (p);
     Stretch s;
     Sample* out0 = channels[0];
     Sample* out1 = b.mono ? nullptr : channels[1];
@@ -746,7 +696,7 @@ void runSampleLoop (Processor& p, const SampleLoopSettings& b, Sample* const* ch
 
     // The needles show the block's last sample.
     for (int k = 0; k < 2; ++k)
-        m.needle[k] = (m.restingNeedles & (1 << k)) != 0 ? 0.0 : m.models[b.mono ? 0 : k].position();
+        m.results.needlePosition[k] = (m.restingNeedles & (1 << k)) != 0 ? 0.0 : m.needleModels[b.mono ? 0 : k].position();
 
     store (p, m, b);
 }

@@ -1,20 +1,6 @@
 #pragma once
 
-#include <limits>
-
 class Processor;
-
-/** The needle-model levels behind the processor's holdNeedleRaw: the highest level of each
-    meter since the hold needle restarted, and the mapping (meter type and RMS scale offset)
-    it was taken with. The mapping never falls as the level rises, so a level at or below
-    the highest cannot raise the hold needle and is not mapped. Cleared with the hold needle
-    (and whenever holdNeedleRaw is lowered); a changed mapping makes it start anew. */
-struct HoldNeedleLevels
-{
-    double highest[2] { -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity() };
-    int meterType = -1;
-    int scaleOffset = 0;
-};
 
 /** Which pair of signals the two meters measure. */
 enum class MeteredPair
@@ -50,7 +36,8 @@ struct SampleLoopSettings
 };
 
 /** Trims, mute, polarity, routing and every meter for the numSamples (> 0) samples of a
-    block, in place; publishes the meter results of the block's last sample. Samples are
+    block, in place; leaves the meters, with the results of the block's last sample, in
+    the processor's MeterState. Samples are
     handled in order, with exactly the per-sample results, in passes over short stretches
     so that each pass keeps its state in registers. */
 template <typename Sample>

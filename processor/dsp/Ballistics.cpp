@@ -56,6 +56,40 @@ void designLowPass (Biquad& biquad, double omega, double q) noexcept
 }
 
 constexpr double twoPi = 6.283185307179586;
+
+// The numbers of the needle movements. Each stands where it always did in its
+// expression, so that the products round as they always have.
+namespace Vu
+{
+    // Modelled overshoot: rise and fall times in ms to seconds, per path.
+    constexpr float riseMsToSeconds = 0.0010533333f;
+    constexpr double fallMsToSecondsA = 0.00125;
+    constexpr double fallMsToSecondsB = 0.00111;
+    constexpr double mainOmegaTimesFs = 16.755160819145562;   // 2 pi x 2.667 Hz
+    constexpr double mainQ = 0.75;
+    constexpr double secondOmegaTimesFs = 9.926043139304245;  // 2 pi x 1.580 Hz
+    constexpr double secondQ = 1.0;
+
+    // Rise/fall and filter-only variants: q grows with the overshoot.
+    constexpr double qPerOvershoot = 0.9;
+    constexpr double qScale = 0.333333;
+    constexpr double baseQ = 0.6;
+    constexpr double cornerCycles = 0.99;           // periods in the rise time
+    constexpr double riseFallMsToSeconds = 0.001;
+    constexpr double filterOnlyMsToSeconds = 0.0014;
+}
+
+namespace Ppm
+{
+    // Releases from 200 ms stretch towards the slow end of the standards' times.
+    constexpr double stretchAtMostFall = 0.22;
+    constexpr double stretchFromFallMs = 200.0;
+    constexpr double stretchRangeMs = 3400.0;
+    constexpr double filterOmegaTimesFs = 1256.6370614359173;  // 2 pi x 200 Hz
+    constexpr double filterQ = 0.6;
+}
+
+constexpr double overshootPercentToNorm = 0.111111111;       // 1..10 % to 0..1
 } // namespace
 
 void NeedleModel::setup (int type, double riseMs, double fallMs, double sampleRate,
@@ -67,7 +101,7 @@ void NeedleModel::setup (int type, double riseMs, double fallMs, double sampleRa
     const double o = overshootPercent;
     meterType = type;
     vuMode = vuVariant;
-    overshootNorm = (o - 1.0) * 0.111111111;
+    overshootNorm = (o - 1.0) * overshootPercentToNorm;
 
     if (type == MeterType::vu)
     {
@@ -76,28 +110,28 @@ void NeedleModel::setup (int type, double riseMs, double fallMs, double sampleRa
             mixB = vuSecondPathWeight (o);
             mixA = 1.0 - mixB;
             const double fallScaled = vuFallScale (o) * fallMs;
-            const double riseSeconds = vuRiseScale (o) * riseMs * 0.0010533333f;
+            const double riseSeconds = vuRiseScale (o) * riseMs * Vu::riseMsToSeconds;
             riseA = riseB = onePercentCoefficient (riseSeconds, fs);
-            fallA = onePercentCoefficient (fallScaled * 0.00125, fs);
-            fallB = onePercentCoefficient (fallScaled * 0.00111, fs);
-            designLowPass (mainFilter, 16.755160819145562 / fs, 0.75);
-            designLowPass (secondFilter, 9.926043139304245 / fs, 1.0);
+            fallA = onePercentCoefficient (fallScaled * Vu::fallMsToSecondsA, fs);
+            fallB = onePercentCoefficient (fallScaled * Vu::fallMsToSecondsB, fs);
+            designLowPass (mainFilter, Vu::mainOmegaTimesFs / fs, Vu::mainQ);
+            designLowPass (secondFilter, Vu::secondOmegaTimesFs / fs, Vu::secondQ);
         }
         else
         {
-            const double q = overshootNorm * 0.9 * 0.333333 + 0.6;
+            const double q = overshootNorm * Vu::qPerOvershoot * Vu::qScale + Vu::baseQ;
             if (vuMode == 1)
             {
                 const double m = std::min (riseMs, fallMs);
                 const double extraRise = riseMs > fallMs ? riseMs - fallMs : 0.0;
                 const double extraFall = fallMs > riseMs ? fallMs - riseMs : 0.0;
-                designLowPass (mainFilter, twoPi * (0.99 / (m * 0.001)) / fs, q);
+                designLowPass (mainFilter, twoPi * (Vu::cornerCycles / (m * Vu::riseFallMsToSeconds)) / fs, q);
                 msToCoefficient (riseA, fs, 0.5 * m + extraRise);
                 msToCoefficient (fallA, fs, 0.5 * m + extraFall);
             }
             else
             {
-                designLowPass (mainFilter, twoPi * (0.99 / (riseMs * 0.0014)) / fs, q);
+                designLowPass (mainFilter, twoPi * (Vu::cornerCycles / (riseMs * Vu::filterOnlyMsToSeconds)) / fs, q);
             }
         }
     }
@@ -106,9 +140,9 @@ void NeedleModel::setup (int type, double riseMs, double fallMs, double sampleRa
         msToCoefficient (attackCoefficient, fs, riseMs);
         // Longer falls stretch towards the slow end of the standards' release times;
         // below 200 ms the stretch is 1 (the setting never goes there, a damaged one might).
-        const double stretch = 0.22 * std::sqrt (std::max (0.0, (fallMs - 200.0) / 3400.0)) + 1.0;
+        const double stretch = Ppm::stretchAtMostFall * std::sqrt (std::max (0.0, (fallMs - Ppm::stretchFromFallMs) / Ppm::stretchRangeMs)) + 1.0;
         msToCoefficient (releaseCoefficient, fs, stretch * fallMs);
-        designCookbookBiquadAt (ppmFilter, cookbookLowPass, 1256.6370614359173 / fs, 0.6, 0.0, false);
+        designCookbookBiquadAt (ppmFilter, cookbookLowPass, Ppm::filterOmegaTimesFs / fs, Ppm::filterQ, 0.0, false);
     }
 }
 

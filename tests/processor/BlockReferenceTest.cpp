@@ -681,19 +681,19 @@ protected:
             for (int k = 0; k < 2; ++k)
             {
                 const Field fields[] = {
-                    { "needlePosition", p.needlePosition[k], ref.needlePosition[k], 1e-6 },
-                    { "holdNeedleRaw", p.holdNeedleRaw[k], ref.holdNeedleRaw[k], 1e-6 },
-                    { "holdNeedlePosition", p.holdNeedlePosition[k], ref.holdNeedlePosition[k], 1e-6 },
-                    { "peakHold", p.peakHold[k], ref.peakHold[k], 1e-6 },
-                    { "peakLedLevel", p.peakLedLevel[k], ref.peakLedLevel[k], 1e-6 },
-                    { "rmsPeakLevel", p.rmsPeakLevel[k], ref.rmsPeakLevel[k], 1e-6 },
-                    { "readoutLevel", p.readoutLevel[k], ref.readoutLevel[k], 1e-6 },
-                    { "readoutLevelMax", p.readoutLevelMax[k], ref.readoutLevelMax[k], 1e-6 },
-                    { "readoutPeak", p.readoutPeak[k], ref.readoutPeak[k], 1e-6 },
-                    { "readoutPeakMax", p.readoutPeakMax[k], ref.readoutPeakMax[k], 1e-6 },
-                    { "clipPeakHold", p.clipPeakHold[k], ref.clipPeakHold[k], 1e-6 },
-                    { "clipLed", (double) p.clipLed[k], (double) ref.clipLed[k], 0.0 },
-                    { "level", p.needleModels[k].level, ref.models[k].level, 1e-6 },
+                    { "needlePosition", p.readMeters().needlePosition[k], ref.needlePosition[k], 1e-6 },
+                    { "holdNeedleRaw", p.meters.holdNeedleRaw[k], ref.holdNeedleRaw[k], 1e-6 },
+                    { "holdNeedlePosition", p.readMeters().holdNeedlePosition[k], ref.holdNeedlePosition[k], 1e-6 },
+                    { "peakHold", p.readMeters().peakHold[k], ref.peakHold[k], 1e-6 },
+                    { "peakLedLevel", p.readMeters().peakLedLevel[k], ref.peakLedLevel[k], 1e-6 },
+                    { "rmsPeakLevel", p.readMeters().rmsPeakLevel[k], ref.rmsPeakLevel[k], 1e-6 },
+                    { "readoutLevel", p.readMeters().readoutLevel[k], ref.readoutLevel[k], 1e-6 },
+                    { "readoutLevelMax", p.meters.readoutLevelMax[k], ref.readoutLevelMax[k], 1e-6 },
+                    { "readoutPeak", p.readMeters().readoutPeak[k], ref.readoutPeak[k], 1e-6 },
+                    { "readoutPeakMax", p.meters.readoutPeakMax[k], ref.readoutPeakMax[k], 1e-6 },
+                    { "clipPeakHold", p.meters.clipPeakHold[k], ref.clipPeakHold[k], 1e-6 },
+                    { "clipLed", (double) p.readMeters().clipLed[k], (double) ref.clipLed[k], 0.0 },
+                    { "level", p.meters.needleModels[k].level, ref.models[k].level, 1e-6 },
                 };
                 for (const auto& f : fields)
                     if (differs (f.actual, f.expected, f.tolerance))
@@ -703,15 +703,15 @@ protected:
                     }
             }
             const Field shared[] = {
-                { "holdNeedleCounter", (double) p.holdNeedleCounter, (double) ref.holdNeedleCounter, 0.0 },
-                { "peakHoldCounter", (double) p.peakHoldCounter, (double) ref.peakHoldCounter, 0.0 },
-                { "clipHoldCounter", (double) p.clipHoldCounter, (double) ref.clipHoldCounter, 0.0 },
-                { "readoutHoldCounter", (double) p.readoutHoldCounter, (double) ref.readoutHoldCounter, 0.0 },
+                { "holdNeedleCounter", (double) p.meters.holdNeedleCounter, (double) ref.holdNeedleCounter, 0.0 },
+                { "peakHoldCounter", (double) p.meters.peakHoldCounter, (double) ref.peakHoldCounter, 0.0 },
+                { "clipHoldCounter", (double) p.meters.clipHoldCounter, (double) ref.clipHoldCounter, 0.0 },
+                { "readoutHoldCounter", (double) p.meters.readoutHoldCounter, (double) ref.readoutHoldCounter, 0.0 },
                 { "holdRequest", (double) p.resetHoldNeedleRequest, (double) ref.holdRequest, 0.0 },
                 { "peakRequest", (double) p.resetPeakRequest, (double) ref.peakRequest, 0.0 },
                 { "readoutRequest", (double) p.resetReadoutRequest, (double) ref.readoutRequest, 0.0 },
-                { "kScaleId", (double) p.kScaleId, (double) ref.kScaleId, 0.0 },
-                { "dynEqGain", p.dynEqGain, ref.dynEqGain, 1e-6 },
+                { "kScaleId", (double) p.readMeters().kScaleId, (double) ref.kScaleId, 0.0 },
+                { "dynEqGain", p.readMeters().dynEqGain, ref.dynEqGain, 1e-6 },
             };
             for (const auto& f : shared)
                 if (differs (f.actual, f.expected, f.tolerance))

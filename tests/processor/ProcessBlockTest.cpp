@@ -63,7 +63,7 @@ protected:
         return { buffer.getSample (0, n - 1), buffer.getSample (1, n - 1) };
     }
 
-    double needle (int k) const { return p->needlePosition[k].load(); }
+    double needle (int k) const { return p->readMeters().needlePosition[k]; }
 };
 
 /** A stereo test signal: two sines at different levels and frequencies. */
@@ -241,8 +241,8 @@ TEST_F (Block, MonoBusWritesOnlyChannelZeroAndUsesTheFirstModelForBothNeedles)
     EXPECT_EQ (buffer.getSample (0, 4799), 0.5f);
     EXPECT_GT (needle (0), 0.2);
     EXPECT_EQ (needle (0), needle (1));
-    EXPECT_EQ (p->peakHold[0].load(), 0.5);
-    EXPECT_EQ (p->peakHold[1].load(), 0.5);
+    EXPECT_EQ (p->readMeters().peakHold[0], 0.5);
+    EXPECT_EQ (p->readMeters().peakHold[1], 0.5);
 
     setting (Setting::ShowDualMeters, 1.0f); // forced off again every block
     run (buffer);
@@ -271,7 +271,7 @@ TEST_F (Block, VuReadsTheCalibrationPositionForAMinus18DbfsSine)
     }
     EXPECT_NEAR (needle (0), 2.0 / dsptest::pi, 2e-3);
     EXPECT_NEAR (needle (1), 2.0 / dsptest::pi, 2e-3);
-    EXPECT_NEAR (p->readoutLevel[0].load(), 2.0 / dsptest::pi, 5e-3);
+    EXPECT_NEAR (p->readMeters().readoutLevel[0], 2.0 / dsptest::pi, 5e-3);
 }
 
 TEST_F (Block, DisplayChangeRestartsNeedlesAndHoldNeedles)
@@ -279,38 +279,38 @@ TEST_F (Block, DisplayChangeRestartsNeedlesAndHoldNeedles)
     setting (Setting::VUholdTimeInf, 1.0f);
     outputFor (0.5f, 0.5f, 48000);
     const double before = needle (0);
-    const double holdBefore = p->holdNeedlePosition[0].load();
+    const double holdBefore = p->readMeters().holdNeedlePosition[0];
     ASSERT_GT (before, 0.5);
     ASSERT_GT (holdBefore, 0.5);
 
     p->displayDuo = 1;
     outputFor (0.5f, 0.5f, 480); // 10 ms into the restart
     EXPECT_LT (needle (0), 0.2);
-    EXPECT_LT (p->holdNeedleRaw[0], 0.2);
-    EXPECT_LT (p->holdNeedlePosition[0].load(), holdBefore * 0.95);
+    EXPECT_LT (p->meters.holdNeedleRaw[0], 0.2);
+    EXPECT_LT (p->readMeters().holdNeedlePosition[0], holdBefore * 0.95);
 }
 
 TEST_F (Block, RmsPeakLevelKeepsItsValueAfterLeavingRms)
 {
     p->meterType = MeterType::rms;
     outputFor (0.5f, 0.25f, 4800);
-    const double kept = p->rmsPeakLevel[0].load();
+    const double kept = p->readMeters().rmsPeakLevel[0];
     EXPECT_NEAR (kept, 0.5, 1e-9);
     p->meterType = MeterType::vu;
     outputFor (0.0f, 0.0f, 48000);
-    EXPECT_EQ (p->rmsPeakLevel[0].load(), kept);
-    EXPECT_LT (p->peakLedLevel[0].load(), 0.5);
+    EXPECT_EQ (p->readMeters().rmsPeakLevel[0], kept);
+    EXPECT_LT (p->readMeters().peakLedLevel[0], 0.5);
 }
 
 TEST_F (Block, ClipLedLightsOnlyAboveTheClipLevel)
 {
     setting (Setting::LEDclipLevel, 0.0f);
     outputFor (1.0f, -1.0f, 16);
-    EXPECT_FALSE (p->clipLed[0].load());
-    EXPECT_FALSE (p->clipLed[1].load());
+    EXPECT_FALSE (p->readMeters().clipLed[0]);
+    EXPECT_FALSE (p->readMeters().clipLed[1]);
     outputFor (1.0001f, 0.5f, 16);
-    EXPECT_TRUE (p->clipLed[0].load());
-    EXPECT_FALSE (p->clipLed[1].load());
+    EXPECT_TRUE (p->readMeters().clipLed[0]);
+    EXPECT_FALSE (p->readMeters().clipLed[1]);
 }
 
 TEST_F (Block, TimedHoldOfATenthOfASecondRestartsEvery4411SamplesAt44100)
@@ -325,7 +325,7 @@ TEST_F (Block, TimedHoldOfATenthOfASecondRestartsEvery4411SamplesAt44100)
         const float x = (i == 0 || i == 4411) ? 0.9f : 0.1f;
         auto one = constant (1, x, x);
         run (one);
-        const double hold = p->peakHold[0].load();
+        const double hold = p->readMeters().peakHold[0];
         if (hold < last)
             restarts.push_back (i);
         last = hold;
@@ -336,7 +336,7 @@ TEST_F (Block, TimedHoldOfATenthOfASecondRestartsEvery4411SamplesAt44100)
 TEST_F (Block, ResetRequestsRestartTheirHoldsAtTheNextSample)
 {
     outputFor (0.9f, 0.8f, 4800);
-    ASSERT_TRUE (p->peakHold[0].load() > 0.85);
+    ASSERT_TRUE (p->readMeters().peakHold[0] > 0.85);
     p->resetHoldNeedleRequest = true;
     p->resetPeakRequest = true;
     p->resetReadoutRequest = true;
@@ -344,14 +344,14 @@ TEST_F (Block, ResetRequestsRestartTheirHoldsAtTheNextSample)
     EXPECT_FALSE (p->resetHoldNeedleRequest.load());
     EXPECT_FALSE (p->resetPeakRequest.load());
     EXPECT_FALSE (p->resetReadoutRequest.load());
-    EXPECT_EQ (p->peakHold[0].load(), 0.1f);
-    EXPECT_EQ (p->peakHold[1].load(), 0.1f);
-    EXPECT_EQ (p->holdNeedleRaw[0], 0.0);
-    EXPECT_EQ (p->clipPeakHold[0], 0.1f);
-    EXPECT_EQ (p->clipPeakHold[1], 0.1f);
-    EXPECT_EQ (p->holdNeedleCounter, 0);
-    EXPECT_EQ (p->clipHoldCounter, 0);
-    EXPECT_EQ (p->readoutHoldCounter, 0);
+    EXPECT_EQ (p->readMeters().peakHold[0], 0.1f);
+    EXPECT_EQ (p->readMeters().peakHold[1], 0.1f);
+    EXPECT_EQ (p->meters.holdNeedleRaw[0], 0.0);
+    EXPECT_EQ (p->meters.clipPeakHold[0], 0.1f);
+    EXPECT_EQ (p->meters.clipPeakHold[1], 0.1f);
+    EXPECT_EQ (p->meters.holdNeedleCounter, 0);
+    EXPECT_EQ (p->meters.clipHoldCounter, 0);
+    EXPECT_EQ (p->meters.readoutHoldCounter, 0);
 
     // With unlimited holds only the requests restart them, both meters at once.
     setting (Setting::LEDclipHoldInf, 1.0f);
@@ -360,12 +360,12 @@ TEST_F (Block, ResetRequestsRestartTheirHoldsAtTheNextSample)
     p->resetPeakRequest = true;
     p->resetReadoutRequest = true;
     outputFor (0.1f, 0.1f, 1);
-    EXPECT_EQ (p->clipPeakHold[0], 0.1f);
-    EXPECT_EQ (p->clipPeakHold[1], 0.1f);
-    EXPECT_EQ (p->readoutPeak[0].load(), 0.0);
-    EXPECT_EQ (p->readoutPeak[1].load(), 0.0);
+    EXPECT_EQ (p->meters.clipPeakHold[0], 0.1f);
+    EXPECT_EQ (p->meters.clipPeakHold[1], 0.1f);
+    EXPECT_EQ (p->readMeters().readoutPeak[0], 0.0);
+    EXPECT_EQ (p->readMeters().readoutPeak[1], 0.0);
     outputFor (0.1f, 0.1f, 1);
-    EXPECT_EQ (p->readoutPeak[1].load(), 0.1f);
+    EXPECT_EQ (p->readMeters().readoutPeak[1], 0.1f);
 }
 
 TEST_F (Block, ClipAndReadoutHoldsLastTheirSetTimeInDualDisplay)
@@ -374,27 +374,27 @@ TEST_F (Block, ClipAndReadoutHoldsLastTheirSetTimeInDualDisplay)
     setting (Setting::ReadoutHoldTime, 1.0f);
     outputFor (0.9f, 0.9f, 1);
     outputFor (0.1f, 0.1f, 47000); // 0.98 s after the loud sample
-    EXPECT_EQ (p->clipPeakHold[0], 0.9f);
-    EXPECT_EQ (p->clipPeakHold[1], 0.9f);
-    EXPECT_EQ (p->readoutPeak[1].load(), 0.9f);
+    EXPECT_EQ (p->meters.clipPeakHold[0], 0.9f);
+    EXPECT_EQ (p->meters.clipPeakHold[1], 0.9f);
+    EXPECT_EQ (p->readMeters().readoutPeak[1], 0.9f);
     outputFor (0.1f, 0.1f, 1100);
-    EXPECT_EQ (p->clipPeakHold[0], 0.1f);
-    EXPECT_EQ (p->clipPeakHold[1], 0.1f);
-    EXPECT_EQ (p->readoutPeak[1].load(), 0.1f);
+    EXPECT_EQ (p->meters.clipPeakHold[0], 0.1f);
+    EXPECT_EQ (p->meters.clipPeakHold[1], 0.1f);
+    EXPECT_EQ (p->readMeters().readoutPeak[1], 0.1f);
 }
 
 TEST_F (Block, MeterTypeChangeRestartsHoldsAndReadoutsAndDropsTheNeedleOnce)
 {
     outputFor (0.5f, 0.5f, 48000);
-    ASSERT_GT (p->readoutLevel[0].load(), 0.4);
+    ASSERT_GT (p->readMeters().readoutLevel[0], 0.4);
     p->meterType = MeterType::ppmDin;
     outputFor (0.5f, 0.5f, 1);
     EXPECT_EQ (needle (0), 0.0);
-    EXPECT_EQ (p->readoutLevelMax[0], 0.0); // the shown value follows from the next sample
-    EXPECT_EQ (p->holdNeedleRaw[0], 0.0);
+    EXPECT_EQ (p->meters.readoutLevelMax[0], 0.0); // the shown value follows from the next sample
+    EXPECT_EQ (p->meters.holdNeedleRaw[0], 0.0);
     outputFor (0.5f, 0.5f, 1);
     EXPECT_GT (needle (0), 0.0);
-    EXPECT_LT (p->readoutLevel[0].load(), 0.1); // the PPM level rises from 0 again
+    EXPECT_LT (p->readMeters().readoutLevel[0], 0.1); // the PPM level rises from 0 again
 }
 
 TEST_F (Block, CalibrationAndKSystemPerMeterType)
@@ -416,8 +416,8 @@ TEST_F (Block, CalibrationAndKSystemPerMeterType)
         setting (Setting::RmsOffset, c.rmsOffset);
         p->resetReadoutRequest = true;
         outputFor (0.25f, 0.25f, 64);
-        EXPECT_EQ (p->kScaleId.load(), c.scaleId) << c.type << " " << c.rmsOffset;
-        EXPECT_NEAR (p->readoutPeak[0].load(), 0.25 * c.kGain, 1e-6) << c.type << " " << c.rmsOffset;
+        EXPECT_EQ (p->readMeters().kScaleId, c.scaleId) << c.type << " " << c.rmsOffset;
+        EXPECT_NEAR (p->readMeters().readoutPeak[0], 0.25 * c.kGain, 1e-6) << c.type << " " << c.rmsOffset;
     }
 }
 
@@ -434,7 +434,7 @@ TEST_F (Block, RmsOfAFullScaleSineOnTheFlatCurve)
             buffer.setSample (0, i, float (std::sin (2.0 * dsptest::pi * 1000.0 * (block * 480 + i) / 48000.0)));
         run (buffer);
     }
-    EXPECT_NEAR (p->needleModels[0].level, std::sqrt (0.5) * std::pow (10.0, 0.01 / 20.0), 1e-5);
+    EXPECT_NEAR (p->meters.needleModels[0].level, std::sqrt (0.5) * std::pow (10.0, 0.01 / 20.0), 1e-5);
 }
 
 TEST_F (Block, HiddenChannelToolsAreBypassedWhenTheGlobalSettingAsks)
@@ -457,15 +457,15 @@ TEST_F (Block, HiddenChannelToolsAreBypassedWhenTheGlobalSettingAsks)
 TEST_F (Block, DynamicEqGainIsZeroUntilItRunsAndKeptWhileOff)
 {
     outputFor (0.5f, 0.5f);
-    EXPECT_EQ (p->dynEqGain.load(), 0.0);
+    EXPECT_EQ (p->readMeters().dynEqGain, 0.0);
     param (BoolParam::DynEqOn, true);
     param (FloatParam::DynEqDepth, 100.0f);
     outputFor (0.5f, 0.5f, 48000);
-    const double gain = p->dynEqGain.load();
+    const double gain = p->readMeters().dynEqGain;
     EXPECT_GT (gain, 0.0);
     param (BoolParam::DynEqOn, false);
     outputFor (0.5f, 0.5f, 4800);
-    EXPECT_EQ (p->dynEqGain.load(), gain);
+    EXPECT_EQ (p->readMeters().dynEqGain, gain);
 }
 
 namespace
@@ -481,14 +481,14 @@ BlockMeters snapshot (const Processor& p)
     BlockMeters s {};
     for (int k = 0; k < 2; ++k)
     {
-        s.needle[k] = p.needlePosition[k].load();
-        s.hold[k] = p.holdNeedlePosition[k].load();
-        s.holdRaw[k] = p.holdNeedleRaw[k];
-        s.peakHold[k] = p.peakHold[k].load();
-        s.peakLed[k] = p.peakLedLevel[k].load();
-        s.readoutLevel[k] = p.readoutLevel[k].load();
-        s.readoutPeak[k] = p.readoutPeak[k].load();
-        s.clip[k] = p.clipLed[k].load();
+        s.needle[k] = p.readMeters().needlePosition[k];
+        s.hold[k] = p.readMeters().holdNeedlePosition[k];
+        s.holdRaw[k] = p.meters.holdNeedleRaw[k];
+        s.peakHold[k] = p.readMeters().peakHold[k];
+        s.peakLed[k] = p.readMeters().peakLedLevel[k];
+        s.readoutLevel[k] = p.readMeters().readoutLevel[k];
+        s.readoutPeak[k] = p.readMeters().readoutPeak[k];
+        s.clip[k] = p.readMeters().clipLed[k];
     }
     return s;
 }
