@@ -100,13 +100,15 @@ void EditorTickBothNeedlesMoving (benchmark::State& state)
     {
         // Every tick finds new values: both needles, hold needles and bars move.
         const auto v = (tick++ & 1) != 0 ? 0.5 - halfSwing : 0.5 + halfSwing;
+        auto results = scene.processor.readMeters();
         for (int c = 0; c < 2; ++c)
         {
-            scene.processor.needlePosition[c] = v + 0.05 * c;
-            scene.processor.holdNeedlePosition[c] = v + 0.1;
-            scene.processor.rmsPeakLevel[c] = v * 0.5;
-            scene.processor.peakHold[c] = v * 0.8;
+            results.needlePosition[c] = v + 0.05 * c;
+            results.holdNeedlePosition[c] = v + 0.1;
+            results.rmsPeakLevel[c] = v * 0.5;
+            results.peakHold[c] = v * 0.8;
         }
+        scene.processor.publishMeterResults (results);
 
         recorder.region.clear();
         editor.timerCallback();

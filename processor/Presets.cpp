@@ -15,6 +15,11 @@ namespace
 constexpr auto relaxed = std::memory_order_relaxed;
 }
 
+juce::String Processor::getDataFolder() const
+{
+    return DataFolder::path();
+}
+
 juce::String Processor::getPresetName() const
 {
     const std::lock_guard<std::mutex> lock (textLock);

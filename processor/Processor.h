@@ -129,7 +129,10 @@ public:
     void applyStateElement();
 
     //==============================================================================
-    // Presets (Presets.cpp); message thread only
+    // Presets and the data folder (Presets.cpp); message thread only
+
+    /** The data folder, with a trailing "/". */
+    juce::String getDataFolder() const;
 
     /** Rebuilds presetList (17 factory presets, then the user presets),
         factoryPresets, factoryPresetTexts, userPresetTexts, userPresetNames
@@ -202,6 +205,14 @@ public:
         and for tools; any thread. Defined inline so that a tool compiled from
         this header can read a processor it does not link. */
     MeterSnapshot readMeters() const noexcept;
+
+    /** Publishes chosen results as if a block had ended with them: for tests and
+        tools that show meter values without running audio. Never while blocks run. */
+    void publishMeterResults (const MeterSnapshot& results) noexcept
+    {
+        meters.results = results;
+        publishedMeters.publish (results);
+    }
 
     //==============================================================================
     static constexpr int numFactoryPresets = 17;

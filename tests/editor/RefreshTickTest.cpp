@@ -77,11 +77,13 @@ TEST_F (EditorTest, NeedleValuesOutsideZeroToOneShowAtTheEnds)
 
     for (auto [position, shown] : cases)
     {
+        auto results = processor.readMeters();
         for (int c = 0; c < 2; ++c)
         {
-            processor.needlePosition[c] = position;
-            processor.holdNeedlePosition[c] = position;
+            results.needlePosition[c] = position;
+            results.holdNeedlePosition[c] = position;
         }
+        processor.publishMeterResults (results);
         tick (*editor);
         for (int c = 0; c < 2; ++c)
         {
@@ -98,7 +100,9 @@ TEST_F (EditorTest, TheSingleViewShowsTheSecondChannelAsARedNeedleUnlessMonoSum)
     const auto editor = open();
     EXPECT_FALSE (editor->secondNeedle().isVisible());
 
-    processor.needlePosition[1] = 0.75;
+    auto results = processor.readMeters();
+    results.needlePosition[1] = 0.75;
+    processor.publishMeterResults (results);
     for (int mode : { 1, 2 })    // Stereo, MidSide
     {
         processor.displaySolo = mode;
@@ -138,13 +142,15 @@ TEST_F (EditorTest, StillMetersRepaintNothingAndMovingOnesRepaint)
 
     const auto feed = [this] (double v)
     {
+        auto results = processor.readMeters();
         for (int c = 0; c < 2; ++c)
         {
-            processor.needlePosition[c] = v;
-            processor.holdNeedlePosition[c] = v;
-            processor.rmsPeakLevel[c] = v;
-            processor.peakHold[c] = v;
+            results.needlePosition[c] = v;
+            results.holdNeedlePosition[c] = v;
+            results.rmsPeakLevel[c] = v;
+            results.peakHold[c] = v;
         }
+        processor.publishMeterResults (results);
     };
 
     feed (0.5);

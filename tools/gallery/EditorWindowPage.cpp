@@ -45,15 +45,17 @@ namespace
         set (Setting::VUcontrast, contrast);
         p.meterType = 5;     // RMS, so the bar meters show as well
 
+        auto results = p.readMeters();
         for (int c = 0; c < 2; ++c)
         {
-            p.needlePosition[c] = c == 0 ? 0.5 : 0.42;
-            p.holdNeedlePosition[c] = 0.62;
-            p.rmsPeakLevel[c] = 0.3;
-            p.peakHold[c] = 0.45;
-            p.readoutLevel[c] = 0.5;
-            p.readoutPeak[c] = c == 0 ? 0.7 : 1.2;   // the second channel's peak read-out in the red
+            results.needlePosition[c] = c == 0 ? 0.5 : 0.42;
+            results.holdNeedlePosition[c] = 0.62;
+            results.rmsPeakLevel[c] = 0.3;
+            results.peakHold[c] = 0.45;
+            results.readoutLevel[c] = 0.5;
+            results.readoutPeak[c] = c == 0 ? 0.7 : 1.2;   // the second channel's peak read-out in the red
         }
+        p.publishMeterResults (results);
 
         Editor editor (p);
         runTimersOnce (editor);
