@@ -296,9 +296,11 @@ TEST_F (WindowFixture, TheRefreshTickCarriesEachChannelsValuesToItsRowAndTheGain
     *p().boolParams[BoolParam::DynEqOn] = true;   // a section that is off shows a dark meter
     auto& m = open();
 
-    p().readoutPeak[0] = 1.0;     // 0 dBFS
-    p().readoutPeak[1] = 0.5;     // about -6 dBFS
-    p().dynEqGain = 0.25;         // 12 dB of reduction
+    auto results = p().readMeters();
+    results.readoutPeak[0] = 1.0;     // 0 dBFS
+    results.readoutPeak[1] = 0.5;     // about -6 dBFS
+    results.dynEqGain = 0.25;         // 12 dB of reduction
+    p().publishMeterResults (results);
     editor->timerCallback();
 
     auto& left = m.getTopControls (0).getReadout (1);
