@@ -83,7 +83,7 @@ void runProcessBlock (benchmark::State& state, const Meter& meter, bool toolsOn,
     }
     setRates (state, blockSize);
     if (toolsOn)
-        state.counters["dyn_eq_gain"] = p->dynEqGain.load();
+        state.counters["dyn_eq_gain"] = p->readMeters().dynEqGain;
 }
 
 namespace
