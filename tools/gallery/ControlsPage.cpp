@@ -71,8 +71,7 @@ OXLO_GALLERY_PAGE ("editor/panel")
             Panel panel (processor, &scale);
             panel.setSkin (skin);
             panel.setBounds (0, 0, juce::roundToInt (view.width * scale), juce::roundToInt (view.height * scale));
-            panel.timerCallback();
-            PolledBinding::pollAll();
+            GalleryContext::settle (panel);
             panel.resized();
             sheet.add (panel, "skin " + juce::String (skin));
         }
@@ -100,7 +99,7 @@ OXLO_GALLERY_PAGE ("editor/controls")
             MonitorSectionComponent monitor (*processor.choiceParams[ChoiceParam::Monitor], processor.inPlaceButtonState);
             monitor.setBounds (0, 0, r (212), r (200));
             monitor.setSkin (skin);
-            monitor.timerCallback();
+            GalleryContext::settle (monitor);
             SkinBackdrop backdrop (monitor, skin, r (20));
             sheet.add (backdrop, name + (inPlace ? ", in place" : ", centred"));
         }
@@ -116,6 +115,7 @@ OXLO_GALLERY_PAGE ("editor/controls")
             SkinBackdrop backdrop (browser, skin, r (20));
             browser.applyMenuColours();
             browser.resized();
+            GalleryContext::settle (browser);
             sheet.add (backdrop, name + ", preset bar " + v.name);
         }
         processor.settings[Setting::ShowMetersOnly]->setRealValue (0.0f);
@@ -125,6 +125,7 @@ OXLO_GALLERY_PAGE ("editor/controls")
             processor.meterType = type;
             MetersOnlyControlsComponent strip (processor);
             strip.setBounds (0, r (10), r (570), r (30));
+            GalleryContext::settle (strip);
             SkinBackdrop backdrop (strip, skin, r (20));
             sheet.add (backdrop, name + (type == 0 ? ", strip VU" : ", strip RMS"));
         }

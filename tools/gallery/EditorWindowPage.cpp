@@ -20,16 +20,6 @@ namespace
 
     const View views[] = { { "single", false, false }, { "dual", true, false }, { "meters only", true, true } };
 
-    /** Runs every timer of a component tree once, as if their periods had
-        passed: the polled parts (read-outs, LED, faces) catch up. */
-    void runTimersOnce (juce::Component& component)
-    {
-        if (auto* timer = dynamic_cast<juce::Timer*> (&component))
-            timer->timerCallback();
-        for (auto* child : component.getChildren())
-            runTimersOnce (*child);
-    }
-
     juce::Image window (Processor& p, int skin, int guiSize, const View& view, bool contrast)
     {
         const auto set = [&p] (Setting::Id id, bool on) { p.settings[(size_t) id]->setValue (on ? 1.0f : 0.0f); };
@@ -58,7 +48,7 @@ namespace
         p.publishMeterResults (results);
 
         Editor editor (p);
-        runTimersOnce (editor);
+        GalleryContext::settle (editor);
         return GalleryContext::snapshot (editor);
     }
 

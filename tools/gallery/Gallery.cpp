@@ -1,12 +1,21 @@
 #include "Gallery.h"
 
 #include "gui/widgets/Resources.h"
+#include "gui/widgets/WidgetBinding.h"
 
 namespace
 {
     constexpr int margin = 12;
     constexpr int captionHeight = 16;
     constexpr int titleHeight = 26;
+
+    void runTimersOnce (juce::Component& component)
+    {
+        if (auto* timer = dynamic_cast<juce::Timer*> (&component))
+            timer->timerCallback();
+        for (auto* child : component.getChildren())
+            runTimersOnce (*child);
+    }
 
     juce::Font captionFont (float height)
     {
@@ -107,6 +116,13 @@ void GalleryContext::write (const juce::String& relativePath, const juce::Image&
     juce::PNGImageFormat png;
     if (! out.openedOk() || ! png.writeImageToStream (picture, out))
         std::fprintf (stderr, "could not write %s\n", file.getFullPathName().toRawUTF8());
+}
+
+void GalleryContext::settle (juce::Component& component)
+{
+    runTimersOnce (component);
+    PolledBinding::pollAll();
+    runTimersOnce (component);
 }
 
 juce::Image GalleryContext::snapshot (juce::Component& component, float scale)

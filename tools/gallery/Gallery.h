@@ -62,6 +62,12 @@ public:
     /** Writes one picture as <output>/<relativePath>.png. */
     void write (const juce::String& relativePath, const juce::Image& picture) const;
 
+    /** Brings a component tree to what a user sees once the window has been
+        open for a moment: every timer in the tree runs, the shared widget poll
+        runs, and the timers run again for what the poll changed. Pictures
+        taken straight after construction miss every polled value. */
+    static void settle (juce::Component& component);
+
     /** A snapshot of a component at its size times `scale`. */
     static juce::Image snapshot (juce::Component& component, float scale = 1.0f);
 

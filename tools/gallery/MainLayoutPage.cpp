@@ -60,8 +60,7 @@ juce::Image windowPicture (Processor& p, int skin, const LayoutView& v)
     Editor editor (p);
     for (int i = 0; i < 3; ++i)
         editor.timerCallback();
-    editor.getMainComponent().timerCallback();
-    PolledBinding::pollAll();
+    GalleryContext::settle (editor);
     return GalleryContext::snapshot (editor);
 }
 }

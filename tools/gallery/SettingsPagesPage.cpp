@@ -17,6 +17,7 @@ namespace
     void addMeterPage (GallerySheet& sheet, Processor& p, const juce::String& caption, float scale = 1.0f)
     {
         MeterSettingsComponent page (p);
+        GalleryContext::settle (page);
         sheet.add (page, caption, scale);
     }
 }
@@ -53,10 +54,12 @@ OXLO_GALLERY_PAGE ("editor/settings-pages")
     GallerySheet global ("Global settings page: as opened without a file, and edited", 2);
     {
         GlobalSettingsComponent page (p);
+        GalleryContext::settle (page);
         global.add (page, "no settings.xml: the defaults");
     }
     {
         GlobalSettingsComponent page (p);
+        GalleryContext::settle (page);
         for (auto* child : page.getChildren())
         {
             if (child->getName() == "comboboxKnobMode")
@@ -79,6 +82,7 @@ OXLO_GALLERY_PAGE ("editor/settings-pages")
         p.meterType = skin % Processor::numMeterTypes;
         addMeterPage (skins, p, "meter page, skin " + juce::String (skin), 0.5f);
         GlobalSettingsComponent page (p);
+        GalleryContext::settle (page);
         skins.add (page, "global page, skin " + juce::String (skin), 0.5f);
     }
     context.write ("editor/settings-pages/every-skin", skins);
