@@ -111,8 +111,8 @@ GlobalSettingsComponent::GlobalSettingsComponent (Processor& p)
 
     setUpCredit (modelLabel, "Model label", "Oxlomaster", { 67, 79, 120, 42 });
     setUpCredit (versionLabel, "Version label", versionText(), { 67, 129, 120, 42 });
-    setUpCredit (dspLabel, "DSP label", "Ansgar Velde", { 67, 180, 120, 42 });
-    setUpCredit (guiLabel, "GUI label", "Liv Marstrand", { 67, 230, 120, 42 });
+    setUpCredit (dspLabel, "DSP label", "Brimvolde", { 67, 180, 120, 42 });
+    setUpCredit (guiLabel, "GUI label", "Brimvolde", { 67, 230, 120, 42 });
     for (auto* label : { &modelLabel, &versionLabel, &dspLabel, &guiLabel })
         addAndMakeVisible (label);
 
