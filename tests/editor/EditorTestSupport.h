@@ -1,22 +1,11 @@
 #pragma once
 
 #include "processor/Processor.h"
+#include "support/PendingMessages.h"
 #include "support/TempHome.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace juce
-{
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
-/** Runs every message already queued (asynchronous notifications, clicks). */
-inline void runPendingMessages()
-{
-    for (int guard = 0; guard < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++guard)
-    {
-    }
-}
 
 /** A processor in a home folder of its own, so presets and default.xml the
     test writes vanish with it. */

@@ -2,17 +2,13 @@
 
 #include "processor/DataFolder.h"
 #include "processor/Processor.h"
+#include "support/PendingMessages.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <sys/stat.h>
-
-namespace juce
-{
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 /** A processor in an empty home, and ways to reach a page's children by
     their component names. */
@@ -26,15 +22,6 @@ protected:
     float value (Setting::Id id) { return setting (id).getRealValue(); }
 
     juce::File settingsFile() const { return home.dataFolder().getChildFile ("settings.xml"); }
-
-    /** Runs every message already queued (asynchronous notifications, modal
-        dismissals), without waiting for new ones. */
-    static void runPendingMessages()
-    {
-        for (int guard = 0; guard < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++guard)
-        {
-        }
-    }
 
     /** The child of that name and type; fails the test when there is none. */
     template <typename Type>

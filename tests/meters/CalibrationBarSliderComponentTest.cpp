@@ -1,14 +1,9 @@
 #include "RepaintProbe.h"
 
 #include "gui/meters/CalibrationBarSliderComponent.h"
+#include "support/PendingMessages.h"
 
 #include <gtest/gtest.h>
-
-namespace juce
-{
-// JUCE's own pump of one message, the step of its message loop.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace
 {
@@ -21,13 +16,6 @@ enum MeterType
     nordic,
     rms
 };
-
-void deliverPendingMessages()
-{
-    while (juce::dispatchNextMessageOnSystemQueue (true))
-    {
-    }
-}
 
 struct CalibrationFixture : ::testing::Test
 {
@@ -67,18 +55,18 @@ TEST_F (CalibrationFixture, BarFollowsTheMeterTypeAndNeverWritesWhileFollowing)
     // A type change right after a tick, before any message is delivered: the
     // bar's sync must not carry CalVU's value over into CalBBC.
     meterType = bbc;
-    deliverPendingMessages();
+    runPendingMessages();
     bar.getSlider().syncFromBound();
     EXPECT_DOUBLE_EQ (bar.getSlider().getValue(), -12.0);
     meterType = din;
-    deliverPendingMessages();
+    runPendingMessages();
     bar.getSlider().syncFromBound();
-    deliverPendingMessages();
+    runPendingMessages();
     EXPECT_DOUBLE_EQ (bar.getSlider().getValue(), -9.0);
 
     meterType = rms;
     bar.getSlider().syncFromBound();
-    deliverPendingMessages();
+    runPendingMessages();
     EXPECT_DOUBLE_EQ (bar.getSlider().getValue(), -9.0) << "RMS keeps the last value";
 
     EXPECT_EQ (values(), before);

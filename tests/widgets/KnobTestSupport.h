@@ -1,24 +1,11 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "support/PendingMessages.h"
 
-namespace juce
-{
-    // JUCE's own loop step on Linux (what runDispatchLoopUntil is made of);
-    // that function itself is only there with modal loops switched on.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace knobtest
 {
-    /** Delivers every message already posted (async slider notifications). */
-    inline void deliverPendingMessages()
-    {
-        for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-        {
-        }
-    }
-
     inline juce::MouseEvent mouseEvent (juce::Component& target, juce::Point<float> position,
                                         juce::Point<float> downPosition, juce::ModifierKeys mods,
                                         int clicks = 1, juce::Time when = juce::Time::getCurrentTime())

@@ -57,14 +57,14 @@ TEST_F (KnobFixture, DragAndEachWheelStepAreOneGestureEachResetAndTypingNone)
 
     const int gesturesBefore = host.begins;
     knobtest::click (knob, juce::ModifierKeys::altModifier);
-    knobtest::deliverPendingMessages();
+    runPendingMessages();
     EXPECT_FLOAT_EQ (trim.get(), -6.0f);
 
     trim = 5.0f;
     knob.syncFromBound();
     knobtest::click (knob, {}, 1);        // a plain press: a gesture without a value
     knobtest::click (knob, {}, 2);        // the double click's second press resets
-    knobtest::deliverPendingMessages();
+    runPendingMessages();
     EXPECT_FLOAT_EQ (trim.get(), -6.0f);
     EXPECT_EQ (host.begins, gesturesBefore + 1);
 
@@ -84,7 +84,7 @@ TEST_F (KnobFixture, PollFollowsTheHostWithoutSendingAnythingBack)
     const int valuesBefore = host.values;
     composed.getKnob().syncFromBound();
     composed.syncFromBound();
-    knobtest::deliverPendingMessages();
+    runPendingMessages();
 
     EXPECT_DOUBLE_EQ (composed.getKnob().getValue(), 2400.0);
     EXPECT_EQ (composed.getValueLabel().getText(), "2400");

@@ -1,24 +1,12 @@
 #pragma once
 
+#include "support/PendingMessages.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
 #include <vector>
-
-namespace juce
-{
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
-/** Runs every message already queued (asynchronous notifications, clicks),
-    without waiting for new ones. */
-inline void runPendingMessages()
-{
-    for (int guard = 0; guard < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++guard)
-    {
-    }
-}
 
 /** What a host sees of a plug-in's parameters: values sent by the
     host-notifying setters and change gestures, in order. */
