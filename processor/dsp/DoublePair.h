@@ -26,6 +26,7 @@ struct DoublePair
 inline DoublePair operator+ (DoublePair a, DoublePair b) noexcept { return DoublePair (_mm_add_pd (a.v, b.v)); }
 inline DoublePair operator- (DoublePair a, DoublePair b) noexcept { return DoublePair (_mm_sub_pd (a.v, b.v)); }
 inline DoublePair operator* (DoublePair a, DoublePair b) noexcept { return DoublePair (_mm_mul_pd (a.v, b.v)); }
+inline DoublePair operator/ (DoublePair a, DoublePair b) noexcept { return DoublePair (_mm_div_pd (a.v, b.v)); }
 
 /** The operations the DSP loops use, for a plain double and for a pair alike, so that one
     template serves one signal or two. max and min behave as std::max and std::min in each
@@ -60,6 +61,9 @@ inline double get (DoublePair value, int k) noexcept { return k == 0 ? value.fir
 /** Bit k set where lane k of a is not <= b: above it, or NaN. */
 inline int above (double a, double b) noexcept { return ! (a <= b) ? 1 : 0; }
 inline int above (DoublePair a, DoublePair b) noexcept { return _mm_movemask_pd (_mm_cmpnle_pd (a.v, b.v)); }
+
+/** Bit k set where lane k of a != b (NaN differs from everything, as with !=). */
+inline int differ (DoublePair a, DoublePair b) noexcept { return _mm_movemask_pd (_mm_cmpneq_pd (a.v, b.v)); }
 
 /** a with the lanes whose bit is set in mask replaced by 0. */
 inline double zeroed (double a, int mask) noexcept { return (mask & 1) != 0 ? 0.0 : a; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -124,6 +125,134 @@ void processChannels (DynamicEq& eq, Sample* const* data, int numSamples) noexce
     }
 }
 
+// The bells of both channels in the lanes of a DoublePair, stepping exactly as
+// DynamicBell::process. Coefficients are made again when either lane's gain moved; the
+// other lane's then come out as they were, being made from the same gain and shape.
+class BellPair
+{
+public:
+    BellPair (const DynamicBell& l, const DynamicBell& r) noexcept
+        : cosOmega (l.cosOmega, r.cosOmega), alpha (l.alpha, r.alpha), b0 (l.b0, r.b0), b1 (l.b1, r.b1), b2 (l.b2, r.b2),
+          a1 (l.a1, r.a1), a2 (l.a2, r.a2), x1 (l.x1, r.x1), x2 (l.x2, r.x2), y1 (l.y1, r.y1), y2 (l.y2, r.y2),
+          coefficientGain (l.coefficientGain, r.coefficientGain) {}
+
+    DoublePair process (DoublePair x, DoublePair g) noexcept
+    {
+        if (lanes::differ (g, coefficientGain) != 0)
+        {
+            coefficientGain = g;
+            const DoublePair q = DoublePair (1.0) / (g + alpha);
+            const DoublePair gq = g * q;
+            b0 = (DoublePair (1.0) + alpha * g) * gq;
+            b1 = DoublePair (-2.0) * cosOmega * gq;
+            b2 = (DoublePair (1.0) - alpha * g) * gq;
+            a1 = b1;
+            a2 = (g - alpha) * q;
+        }
+        const DoublePair y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+
+    void storeLane (DynamicBell& bell, int k) const noexcept
+    {
+        bell.b0 = lanes::get (b0, k);
+        bell.b1 = lanes::get (b1, k);
+        bell.b2 = lanes::get (b2, k);
+        bell.a1 = lanes::get (a1, k);
+        bell.a2 = lanes::get (a2, k);
+        bell.x0 = bell.x1 = lanes::get (x1, k);
+        bell.x2 = lanes::get (x2, k);
+        bell.y0 = bell.y1 = lanes::get (y1, k);
+        bell.y2 = lanes::get (y2, k);
+        bell.coefficientGain = lanes::get (coefficientGain, k);
+    }
+
+private:
+    DoublePair cosOmega, alpha, b0, b1, b2, a1, a2, x1, x2, y1, y2, coefficientGain;
+};
+
+bool sameBits (double a, double b) noexcept
+{
+    return std::memcmp (&a, &b, sizeof a) == 0;
+}
+
+// setup gives both channels the same coefficients; only then can they share the lanes.
+bool channelsSetUpAlike (const DynamicEq& eq) noexcept
+{
+    const Biquad &d0 = eq.detectors[0], &d1 = eq.detectors[1];
+    return sameBits (d0.b0, d1.b0) && sameBits (d0.b1, d1.b1) && sameBits (d0.b2, d1.b2) && sameBits (d0.a1, d1.a1)
+           && sameBits (d0.a2, d1.a2) && sameBits (eq.envelopes[0].rise, eq.envelopes[1].rise)
+           && sameBits (eq.envelopes[0].fall, eq.envelopes[1].fall) && sameBits (eq.gainSmoothers[0].rise, eq.gainSmoothers[1].rise)
+           && sameBits (eq.gainSmoothers[0].fall, eq.gainSmoothers[1].fall) && sameBits (eq.bells[0].cosOmega, eq.bells[1].cosOmega)
+           && sameBits (eq.bells[0].alpha, eq.bells[1].alpha);
+}
+
+// processChannels<true, 2> with the two channels in the lanes of DoublePairs: the same
+// operations on each lane, in the same order, so the same samples.
+template <typename Sample>
+void processPairs (DynamicEq& eq, Sample* const* data, int numSamples) noexcept
+{
+    constexpr int stretchSize = 128;
+    BiquadRunner<DoublePair> detector (eq.detectors[0], eq.detectors[0].states[0], eq.detectors[1].states[0]);
+    FollowerRunner<DoublePair> envelope (eq.envelopes[0], eq.envelopes[1]);
+    FollowerRunner<DoublePair> smoother (eq.gainSmoothers[0], eq.gainSmoothers[1]);
+    BellPair bell (eq.bells[0], eq.bells[1]);
+    const bool listen = eq.listen;
+    const bool bellType = eq.eqType == DynamicEq::bandPassNarrow;
+    const double threshold = eq.thresholdDb;
+    const double slope = eq.slope;
+    const double quietBelow = eq.quietLevel.get ([] (double t) { return std::pow (10.0, (t - 0.01) / 20.0); }, threshold);
+    DoublePair detected[stretchSize];
+    double gains[2 * stretchSize]; // lane k of sample i at 2 i + k
+    DoublePair out {};
+    Sample* left = data[0];
+    Sample* right = data[1];
+
+    for (int start = 0; start < numSamples; start += stretchSize)
+    {
+        const int length = std::min (stretchSize, numSamples - start);
+
+        for (int i = 0; i < length; ++i)
+        {
+            const DoublePair y = detector.process ({ static_cast<double> (left[start + i]), static_cast<double> (right[start + i]) });
+            detected[i] = y;
+            _mm_storeu_pd (gains + 2 * i, envelope.process (lanes::abs (y)).v);
+        }
+
+        for (int i = 0; i < 2 * length; ++i)
+            gains[i] = std::abs (gainFor<true> (gains[i], threshold, slope, quietBelow));
+
+        for (int i = 0; i < length; ++i)
+        {
+            const DoublePair x { static_cast<double> (left[start + i]), static_cast<double> (right[start + i]) };
+            const DoublePair y = detected[i];
+            const DoublePair g = smoother.process (DoublePair (_mm_loadu_pd (gains + 2 * i)));
+            if (listen)
+                out = y;
+            else if (bellType)
+                out = bell.process (x, lanes::max (g, DoublePair (0.0625)));
+            else
+                out = g * y + (x - y);
+            left[start + i] = static_cast<Sample> (out.first());
+            right[start + i] = static_cast<Sample> (out.second());
+        }
+    }
+
+    for (int k = 0; k < 2; ++k)
+    {
+        detector.storeLane (eq.detectors[k].states[0], k);
+        envelope.storeLane (eq.envelopes[k], k);
+        smoother.storeLane (eq.gainSmoothers[k], k);
+        bell.storeLane (eq.bells[k], k);
+        if (numSamples > 0)
+            eq.output[k] = lanes::get (out, k);
+    }
+}
+
 template <typename Sample>
 void processEq (DynamicEq& eq, Sample* const* channels, int numChannels, int numSamples) noexcept
 {
@@ -136,7 +265,10 @@ void processEq (DynamicEq& eq, Sample* const* channels, int numChannels, int num
         eq.gain = eq.gainSmoothers[0].value;
         return;
     }
-    processChannels<true, 2> (eq, channels, numSamples);
+    if (channelsSetUpAlike (eq))
+        processPairs (eq, channels, numSamples);
+    else
+        processChannels<true, 2> (eq, channels, numSamples);
     eq.gain = std::min (eq.gainSmoothers[0].value, eq.gainSmoothers[1].value);
 }
 } // namespace
