@@ -267,19 +267,37 @@ void Processor::runChannelTools (juce::AudioBuffer<Sample>& buffer, Sample* cons
     if (boolParam (BoolParam::FilterOn))
     {
         const int hpfType = choiceParam (ChoiceParam::FilterHPFtype);
-        withFadeOnChange (buffer, lastFilterTypes[0], hpfType, [&] {
+        const int lpfType = choiceParam (ChoiceParam::FilterLPFtype);
+        const auto designHighPass = [&] {
             const float hpf = floatParam (FloatParam::FilterHPF);
             if (hpfDesignedFor.changed (hpfType, hpf, sampleRateF))
                 ChannelFilter::designHighPass (hpfType, hpf, sampleRateF, hpfOnePole, hpfBiquad1, hpfBiquad2);
-            ChannelFilter::process (hpfType, hpfOnePole, hpfBiquad1, hpfBiquad2, channels, b.numChannels, n);
-        });
-        const int lpfType = choiceParam (ChoiceParam::FilterLPFtype);
-        withFadeOnChange (buffer, lastFilterTypes[1], lpfType, [&] {
+        };
+        const auto designLowPass = [&] {
             const float lpf = floatParam (FloatParam::FilterLPF);
             if (lpfDesignedFor.changed (lpfType, lpf, sampleRateF))
                 ChannelFilter::designLowPass (lpfType, lpf, sampleRateF, lpfOnePole, lpfBiquad1, lpfBiquad2);
-            ChannelFilter::process (lpfType, lpfOnePole, lpfBiquad1, lpfBiquad2, channels, b.numChannels, n);
-        });
+        };
+        const auto processHighPass = [&] { ChannelFilter::process (hpfType, hpfOnePole, hpfBiquad1, hpfBiquad2, channels, b.numChannels, n); };
+        const auto processLowPass = [&] { ChannelFilter::process (lpfType, lpfOnePole, lpfBiquad1, lpfBiquad2, channels, b.numChannels, n); };
+
+        if (hpfType == lastFilterTypes[0] && lpfType == lastFilterTypes[1])
+        {
+            // No fade between them: both filters in one loop.
+            designHighPass();
+            designLowPass();
+            if (! ChannelFilter::processTogether (hpfType, hpfOnePole, hpfBiquad1, hpfBiquad2, lpfType, lpfOnePole, lpfBiquad1,
+                                                  lpfBiquad2, channels, b.numChannels, n))
+            {
+                processHighPass();
+                processLowPass();
+            }
+        }
+        else
+        {
+            withFadeOnChange (buffer, lastFilterTypes[0], hpfType, [&] { designHighPass(); processHighPass(); });
+            withFadeOnChange (buffer, lastFilterTypes[1], lpfType, [&] { designLowPass(); processLowPass(); });
+        }
     }
 
     if (boolParam (BoolParam::DynEqOn))

@@ -53,4 +53,17 @@ void process (int slope, OnePoleFilter& onePole, Biquad& biquad1, Biquad& biquad
             break;
     }
 }
+
+/** The stages of the high-pass and then those of the low-pass, in one loop over the
+    samples instead of one pass per stage, so that the stages' recursions overlap; stereo
+    in the lanes of a DoublePair. Each stage rounds its output to Sample as a pass of its
+    own stores it, so the samples and states equal those of process for the high-pass
+    followed by process for the low-pass. Returns false, and does nothing, when a one-pole
+    stage is not in the mode its slope designs (only after a foreign set-up). */
+bool processTogether (int highPassSlope, OnePoleFilter& highPassOnePole, Biquad& highPass1, Biquad& highPass2,
+                      int lowPassSlope, OnePoleFilter& lowPassOnePole, Biquad& lowPass1, Biquad& lowPass2,
+                      float* const* channels, int numChannels, int numSamples) noexcept;
+bool processTogether (int highPassSlope, OnePoleFilter& highPassOnePole, Biquad& highPass1, Biquad& highPass2,
+                      int lowPassSlope, OnePoleFilter& lowPassOnePole, Biquad& lowPass1, Biquad& lowPass2,
+                      double* const* channels, int numChannels, int numSamples) noexcept;
 } // namespace ChannelFilter
