@@ -4,26 +4,30 @@
 
 namespace
 {
+// Left and right in the lanes of a DoublePair, each lane computing
+//   high = crossover (x), low = x - high, lowMono = (lowL + lowR) * 0.5,
+//   out = x + (lowMono - low) * amount.
+// x stands for high + low: written this way an amount of 0 returns the input bit for bit,
+// which the two-band sum would not. The sum of the lows is formed in both lanes from the
+// lanes swapped, and a sum does not depend on the order of its two terms.
 template <typename Sample>
 void monoMakerPass (MonoMaker& mm, Sample* const* channels, int numSamples) noexcept
 {
     Sample* left = channels[0];
     Sample* right = channels[1];
-    const double amount = mm.amount;
+    const DoublePair amount (mm.amount), half (0.5);
+    BiquadRunner<DoublePair> crossover (mm.crossover, mm.crossover.states[0], mm.crossover.states[1]);
     for (int i = 0; i < numSamples; ++i)
     {
-        const double l = left[i];
-        const double r = right[i];
-        const double highL = mm.crossover.processSample (l, 0);
-        const double highR = mm.crossover.processSample (r, 1);
-        const double lowL = l - highL;
-        const double lowR = r - highR;
-        const double lowMono = (lowL + lowR) * 0.5;
-        // l stands for highL + lowL: written this way an amount of 0 returns the input
-        // bit for bit, which the two-band sum would not.
-        left[i] = static_cast<Sample> (l + (lowMono - lowL) * amount);
-        right[i] = static_cast<Sample> (r + (lowMono - lowR) * amount);
+        const DoublePair x { static_cast<double> (left[i]), static_cast<double> (right[i]) };
+        const DoublePair low = x - crossover.process (x);
+        const DoublePair lowMono = (low + DoublePair (_mm_shuffle_pd (low.v, low.v, 1))) * half;
+        const DoublePair out = x + (lowMono - low) * amount;
+        left[i] = static_cast<Sample> (out.first());
+        right[i] = static_cast<Sample> (out.second());
     }
+    crossover.storeLane (mm.crossover.states[0], 0);
+    crossover.storeLane (mm.crossover.states[1], 1);
 }
 
 // The restrict-qualified loops let the compiler vectorise; JUCE's channel buffers never

@@ -119,3 +119,45 @@ TEST (MidSide, TrimsTheMidAndTheSide)
             }
         }
 }
+
+namespace
+{
+// Sample by sample through the crossover's two channel states, as the block pass must step.
+template <typename Sample>
+void expectBlockEqualsPerSample()
+{
+    for (const double amountPct : { 0.0, 37.0, 100.0 })
+    {
+        MonoMaker block, perSample;
+        block.setup (150.0, fs, amountPct, 1.0);
+        perSample.setup (150.0, fs, amountPct, 1.0);
+        auto left = noise<Sample> (700, 5), right = noise<Sample> (700, 6);
+        auto expectedL = left, expectedR = right;
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            const double l = expectedL[i], r = expectedR[i];
+            const double lowL = l - perSample.crossover.processSample (l, 0);
+            const double lowR = r - perSample.crossover.processSample (r, 1);
+            const double lowMono = (lowL + lowR) * 0.5;
+            expectedL[i] = Sample (l + (lowMono - lowL) * perSample.amount);
+            expectedR[i] = Sample (r + (lowMono - lowR) * perSample.amount);
+        }
+        for (int start = 0; start < 700; start += 350) // the states carry over between blocks
+        {
+            Sample* channels[] = { left.data() + start, right.data() + start };
+            block.processBlock (channels, 350);
+        }
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            ASSERT_EQ (left[i], expectedL[i]) << amountPct << " %, sample " << i;
+            ASSERT_EQ (right[i], expectedR[i]) << amountPct << " %, sample " << i;
+        }
+    }
+}
+} // namespace
+
+TEST (MonoMaker, TheBlockPassStepsBothChannelsExactlyAsSampleBySample)
+{
+    expectBlockEqualsPerSample<float>();
+    expectBlockEqualsPerSample<double>();
+}
