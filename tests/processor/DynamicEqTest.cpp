@@ -211,3 +211,63 @@ TEST (DynamicEq, ANewFrequencyMovesTheBellWhileTheGainStaysOnItsFloor)
     EXPECT_LT (eq.gain, 0.0625);
     EXPECT_GT (toDb (2.0 * std::hypot (sine, cosine) / 24000.0 / 4.0), -3.0); // -48 dB in the bell's centre
 }
+
+namespace
+{
+// Each channel sample by sample through its own records: detector, envelope, the gain in
+// single precision (the stereo path), gain smoothing, then the bell, the scaled band or
+// the band alone.
+template <typename Sample>
+void expectStereoBlocksEqualSampleBySample (int type, bool listen)
+{
+    DynamicEq block, ref;
+    block.setup (1000.0, fs, 70.0, listen, type);
+    ref.setup (1000.0, fs, 70.0, listen, type);
+    std::vector<Sample> left (3000), right (3000);
+    for (size_t i = 0; i < left.size(); ++i) // loud enough in the band to be turned down
+    {
+        left[i] = Sample (0.5 * std::sin (0.1309 * double (i)) * (i % 900 < 450 ? 1.0 : 0.05));
+        right[i] = Sample (0.3 * std::sin (0.1237 * double (i) + 1.0) + 0.1 * std::sin (0.9 * double (i)));
+    }
+    auto expected = std::vector<std::vector<Sample>> { left, right };
+    for (size_t i = 0; i < left.size(); ++i)
+        for (int k = 0; k < 2; ++k)
+        {
+            const double x = expected[size_t (k)][i];
+            const double y = ref.detectors[k].processSample (x);
+            const double envelope = ref.envelopes[k].process (std::abs (y));
+            const double e = std::log ((float) std::abs (envelope)) * 8.685889f;
+            const double gain = e > ref.thresholdDb ? (double) std::exp ((float) ((e - ref.thresholdDb) * ref.slope) * 0.115129255f) : 1.0;
+            const double g = ref.gainSmoothers[k].process (std::abs (gain));
+            double out = g * y + (x - y);
+            if (listen)
+                out = y;
+            else if (type == DynamicEq::bandPassNarrow)
+                out = ref.bells[k].process (x, std::max (g, 0.0625));
+            expected[size_t (k)][i] = Sample (out);
+        }
+
+    for (size_t start = 0; start < left.size(); start += 1000) // states carry over between blocks
+    {
+        Sample* channels[] = { left.data() + start, right.data() + start };
+        block.processBlock (channels, 2, 1000);
+    }
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        ASSERT_EQ (left[i], expected[0][i]) << "type " << type << ", sample " << i;
+        ASSERT_EQ (right[i], expected[1][i]) << "type " << type << ", sample " << i;
+    }
+    EXPECT_LT (block.gain, 1.0) << "type " << type << ": the band was never turned down";
+    EXPECT_EQ (block.gain, std::min (ref.gainSmoothers[0].value, ref.gainSmoothers[1].value));
+}
+} // namespace
+
+TEST (DynamicEq, StereoBlocksGiveTheSamplesOfEachChannelSampleBySample)
+{
+    for (int type = 0; type < 4; ++type)
+        for (const bool listen : { false, true })
+        {
+            expectStereoBlocksEqualSampleBySample<float> (type, listen);
+            expectStereoBlocksEqualSampleBySample<double> (type, listen);
+        }
+}
