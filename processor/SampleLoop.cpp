@@ -46,6 +46,7 @@ struct Stretch
 {
     int length = 0;
     DoublePair metered[stretchSize];   // the metered pair (uncalibrated)
+    DoublePair weighted[stretchSize];  // the metered pair through the RMS weighting
     DoublePair rms[stretchSize];       // RMS values of windows that cannot run
     DoublePair level[stretchSize];     // needle-model levels after each sample
 };
@@ -280,24 +281,30 @@ void storeRmsPeak (const InstantRiseRunner<DoublePair>& rmsPeak, BlockMeters& m)
 template <int curve>
 struct RmsStage
 {
-    RmsStage (Processor& p, BlockMeters& m) noexcept
-        : weighting (p.weightingFilters[0], p.weightingFilters[1]), window (p.rmsWindows),
-          rmsPeak (m.rmsPeakFollowers[0], m.rmsPeakFollowers[1]) {}
+    RmsStage (Processor& p, BlockMeters& m, Stretch& s) noexcept
+        : window (p.rmsWindows), rmsPeak (m.rmsPeakFollowers[0], m.rmsPeakFollowers[1])
+    {
+        // The weighting runs over the whole stretch first, in a loop of its own: its
+        // sections' recursions then overlap across many samples instead of each sample
+        // waiting behind the meters' work of the samples before it.
+        WeightingPairRunner<curve> weighting (p.weightingFilters[0], p.weightingFilters[1]);
+        for (int i = 0; i < s.length; ++i)
+            s.weighted[i] = weighting.process (s.metered[i]);
+        weighting.storeTo (p.weightingFilters[0], p.weightingFilters[1]);
+    }
 
     DoublePair process (const Stretch& s, int i) noexcept
     {
         rmsPeak.process (lanes::abs (s.metered[i]));
-        return window.process (weighting.process (s.metered[i]));
+        return window.process (s.weighted[i]);
     }
 
     void storeTo (Processor& p, BlockMeters& m) const noexcept
     {
-        weighting.storeTo (p.weightingFilters[0], p.weightingFilters[1]);
         window.storeTo (p.rmsWindows);
         storeRmsPeak (rmsPeak, m);
     }
 
-    WeightingPairRunner<curve> weighting;
     RmsWindows::PairRunner window;
     InstantRiseRunner<DoublePair> rmsPeak;
 };
@@ -305,7 +312,7 @@ struct RmsStage
 template <>
 struct RmsStage<noRms>
 {
-    RmsStage (Processor&, BlockMeters&) noexcept {}
+    RmsStage (Processor&, BlockMeters&, Stretch&) noexcept {}
     static DoublePair process (const Stretch& s, int i) noexcept { return s.metered[i]; }
     static void storeTo (Processor&, BlockMeters&) noexcept {}
 };
@@ -351,8 +358,8 @@ template <NeedleModel::Ballistics kind, int curve, Layout layout>
 class MeterPass
 {
 public:
-    MeterPass (Processor& p, const SampleLoopSettings& b, BlockMeters& m, const DoublePair* meterInput) noexcept
-        : rms (p, m), needles (m.needleModels[0], layout == Layout::mono ? m.needleModels[0] : m.needleModels[1]), calGain (b.calGain),
+    MeterPass (Processor& p, const SampleLoopSettings& b, BlockMeters& m, Stretch& s, const DoublePair* meterInput) noexcept
+        : rms (p, m, s), needles (m.needleModels[0], layout == Layout::mono ? m.needleModels[0] : m.needleModels[1]), calGain (b.calGain),
           type (m.needleModels[0].meterType), scaleOffset (m.needleModels[0].scaleOffset),
           peak (m.peakLedFollowers[0], m.peakLedFollowers[1]), hold (m.holdNeedleFollowers[0], m.holdNeedleFollowers[1]),
           singlePeak (m.peakLedFollowers[0], m.peakLedFollowers[0]), singleHold (m.holdNeedleFollowers[0], m.holdNeedleFollowers[0]),
@@ -481,7 +488,7 @@ private:
 template <NeedleModel::Ballistics kind, int curve, Layout layout>
 void meterPass (Processor& p, const SampleLoopSettings& b, BlockMeters& m, Stretch& s, const DoublePair* input)
 {
-    MeterPass<kind, curve, layout> pass (p, b, m, input);
+    MeterPass<kind, curve, layout> pass (p, b, m, s, input);
     pass.run (b, m, s);
     pass.storeTo (p, m);
 }
