@@ -2,9 +2,10 @@
 # README command (b): installs the dependencies, builds everything and runs
 # every test (the plug-in window's tests under a virtual X server); then
 # builds the tests of the AAX layer, its adapter, the AAX deliverable, the
-# processor, the meters and the VST3 deliverable's state reading once more with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs them; last the
-# Windows x64 build and its tests under wine (tools/test-windows.sh).
+# processor, the widgets, the meters, the window and the VST3 deliverable's
+# state reading once more with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs them; last the Windows x64 build and its tests under wine
+# (tools/test-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,7 +34,7 @@ trap - EXIT
 rm -f "$display_file"
 
 # Only the tests run below are built in the sanitizer tree.
-OXLO_TARGETS="aax_tests aax_deliverable_tests aax_adapter_tests processor_tests meters_tests vst3_stream_tests" bash tools/build.sh build-sanitizers \
+OXLO_TARGETS="aax_tests aax_deliverable_tests aax_adapter_tests processor_tests widgets_tests meters_tests editor_tests vst3_stream_tests" bash tools/build.sh build-sanitizers \
     -DOXLO_SANITIZERS=address,undefined -DOXLO_LTO=OFF -DOXLO_BUILD_BENCHMARKS=OFF
 ctest --test-dir build-sanitizers --output-on-failure -j "$(nproc)" -R '^aax\.|^AAXAdapter\.'
 
@@ -45,6 +46,13 @@ HOME="$PWD/build-sanitizers/test-home" XDG_CONFIG_HOME="$PWD/build-sanitizers/te
 # The meters too: JUCE's image effects read past images too small for them.
 HOME="$PWD/build-sanitizers/test-home" XDG_CONFIG_HOME="$PWD/build-sanitizers/test-home/.config" \
     build-sanitizers/tests/meters/meters_tests --gtest_brief=1
+
+# The widgets and the window: bindings, look-and-feels, settings pages and the
+# editor itself (the dialog tests start an X server of their own).
+for suite in widgets editor; do
+    HOME="$PWD/build-sanitizers/test-home" XDG_CONFIG_HOME="$PWD/build-sanitizers/test-home/.config" \
+        env -u DISPLAY "build-sanitizers/tests/$suite/${suite}_tests" --gtest_brief=1
+done
 
 # The VST3 deliverable, hosted inside the test binary, reading damaged states.
 HOME="$PWD/build-sanitizers/test-home" XDG_CONFIG_HOME="$PWD/build-sanitizers/test-home/.config" \
