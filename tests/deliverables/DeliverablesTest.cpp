@@ -81,8 +81,12 @@ TEST_P (DeliverableTest, LoadsWithThePlugInsIdentity)
     else
     {
         EXPECT_TRUE (HostProcess::field (info, "unique id").startsWith ("OXLX"));
-        // Hosts name a Linux VST2 after its file.
+        // Hosts name a VST2 after its file.
+       #if JUCE_WINDOWS
+        EXPECT_EQ (juce::File (d.path).getFileName(), "Oxlomaster.dll");
+       #else
         EXPECT_EQ (juce::File (d.path).getFileName(), "Oxlomaster.so");
+       #endif
     }
 }
 
