@@ -3,6 +3,7 @@
 // test command starts one); skipped elsewhere.
 
 #include "HostProcess.h"
+#include "support/NoDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ namespace
 
 TEST_P (EditorWindowTest, TheWindowOpensAtItsSizeAndIsDrawn)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+    if (! hasDisplay())
         GTEST_SKIP() << "no X display";
 
     const auto& c = GetParam();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/NoDisplay.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <csignal>
@@ -99,11 +101,7 @@ private:
         }
     }
 
-    static bool hasDisplayVariable()
-    {
-        const auto* display = std::getenv ("DISPLAY");
-        return display != nullptr && *display != 0;
-    }
+    static bool hasDisplayVariable() { return hasDisplay(); }
 
     pid_t server = -1;
     bool started = false;
