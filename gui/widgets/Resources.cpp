@@ -4,80 +4,16 @@
 
 namespace
 {
+    /** A face from an embedded outline typeface (see resources/): the
+        same glyphs, advances, kerning and ascent on every system, not what
+        each system's font engine makes of the font file. */
     juce::Typeface::Ptr makeTypeface (const char* data, int size)
     {
-        auto typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
-        if (typeface == nullptr)
+        juce::MemoryInputStream in (data, (size_t) size, false);
+        juce::Typeface::Ptr typeface = new juce::CustomTypeface (in);
+        if (typeface->getName().isEmpty()) // an unreadable stream
             typeface = juce::Font().getTypefacePtr();
         return typeface;
-    }
-
-    /** Twice the signed area of a path's first contour; its sign tells the
-        contour's direction. */
-    float firstContourArea (const juce::Path& path)
-    {
-        float area = 0.0f;
-        for (juce::PathFlatteningIterator i (path); i.next();)
-        {
-            if (i.subPathIndex != 0)
-                break;
-            area += i.x1 * i.y2 - i.x2 * i.y1;
-        }
-        return area;
-    }
-
-    /** The letter with a stroke from its lower left to its upper right, for a
-        face that has the letter but not its slashed form. The stroke turns
-        the same way as the letter's outer contour, so with non-zero filling
-        it covers both the ring and the counter. */
-    juce::Path slashed (const juce::Path& letter, float strokeWidth)
-    {
-        const auto b = letter.getBounds();
-        const juce::Line<float> stroke (b.getX() - 0.05f * b.getWidth(), b.getBottom() + 0.04f * b.getHeight(),
-                                        b.getRight() + 0.05f * b.getWidth(), b.getY() - 0.04f * b.getHeight());
-        const auto across = juce::Point<float> (-(stroke.getEndY() - stroke.getStartY()), stroke.getEndX() - stroke.getStartX())
-                            * (0.5f * strokeWidth / stroke.getLength());
-
-        juce::Path bar;
-        bar.addQuadrilateral (stroke.getStartX() + across.x, stroke.getStartY() + across.y,
-                              stroke.getEndX() + across.x, stroke.getEndY() + across.y,
-                              stroke.getEndX() - across.x, stroke.getEndY() - across.y,
-                              stroke.getStartX() - across.x, stroke.getStartY() - across.y);
-        if ((firstContourArea (bar) > 0.0f) != (firstContourArea (letter) > 0.0f))
-        {
-            bar.clear();
-            bar.addQuadrilateral (stroke.getStartX() - across.x, stroke.getStartY() - across.y,
-                                  stroke.getEndX() - across.x, stroke.getEndY() - across.y,
-                                  stroke.getEndX() + across.x, stroke.getEndY() + across.y,
-                                  stroke.getStartX() + across.x, stroke.getStartY() + across.y);
-        }
-
-        auto result = letter;
-        result.addPath (bar);
-        return result;
-    }
-
-    /** The ui face has no slashed O, which the polarity buttons show: add it
-        (and the small one) made from the face's own O and o. Only faces that
-        take glyphs one by one (JUCE's own outline faces) can be completed. */
-    void addMissingSlashedLetters (juce::Typeface& face, const char* data, int size)
-    {
-        auto* glyphs = dynamic_cast<juce::CustomTypeface*> (&face);
-        const auto probe = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
-        if (glyphs == nullptr || probe == nullptr)
-            return;
-
-        for (auto [withSlash, letter] : { std::pair { (juce::juce_wchar) 0xd8, (juce::juce_wchar) 'O' }, { (juce::juce_wchar) 0xf8, (juce::juce_wchar) 'o' } })
-        {
-            juce::Path existing, plain;
-            probe->getOutlineForGlyph ((int) withSlash, existing);
-            probe->getOutlineForGlyph ((int) letter, plain);
-            if (! existing.isEmpty() || plain.isEmpty())
-                continue;
-
-            const auto width = probe->getStringWidth (juce::String::charToString (letter));
-            glyphs->addGlyph (withSlash, slashed (plain, 0.075f), width);
-        }
     }
 
     EmbeddedFile file (const char* data, int size) { return { data, size }; }
@@ -147,24 +83,19 @@ namespace
 //==============================================================================
 const juce::Typeface::Ptr& uiTypeface()
 {
-    static const auto typeface = []
-    {
-        auto face = makeTypeface (OxloArt::fontUi_ttf, OxloArt::fontUi_ttfSize);
-        addMissingSlashedLetters (*face, OxloArt::fontUi_ttf, OxloArt::fontUi_ttfSize);
-        return face;
-    }();
+    static const auto typeface = makeTypeface (OxloArt::fontUi_typeface, OxloArt::fontUi_typefaceSize);
     return typeface;
 }
 
 const juce::Typeface::Ptr& labelTypeface()
 {
-    static const auto typeface = makeTypeface (OxloArt::fontLabel_ttf, OxloArt::fontLabel_ttfSize);
+    static const auto typeface = makeTypeface (OxloArt::fontLabel_typeface, OxloArt::fontLabel_typefaceSize);
     return typeface;
 }
 
 const juce::Typeface::Ptr& scriptTypeface()
 {
-    static const auto typeface = makeTypeface (OxloArt::fontScript_otf, OxloArt::fontScript_otfSize);
+    static const auto typeface = makeTypeface (OxloArt::fontScript_typeface, OxloArt::fontScript_typefaceSize);
     return typeface;
 }
 

@@ -26,6 +26,9 @@
 // library is being loaded, when a host may not be ready for the font
 // machinery) and lives until the library is unloaded. Never null: if an
 // embedded font cannot be read, JUCE's default sans-serif face stands in.
+// They are JUCE outline typefaces made from the font files at build time,
+// so every system draws the same glyphs with the same metrics; a character
+// a face lacks comes from the system's fallback face.
 
 /** Narrow bold sans serif: every widget text, meter scales, "Oxlo". */
 const juce::Typeface::Ptr& uiTypeface();

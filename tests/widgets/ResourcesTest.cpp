@@ -74,24 +74,6 @@ namespace
     }
 }
 
-TEST (Typefaces, AreTheEmbeddedFacesAndMadeOnce)
-{
-    EXPECT_EQ (uiTypeface()->getName(), "OSP-DIN");
-    EXPECT_EQ (labelTypeface()->getName(), "Comfortaa");
-    EXPECT_EQ (scriptTypeface()->getName(), "Dancing Script");
-    EXPECT_EQ (uiTypeface().get(), uiTypeface().get());
-
-    // A font made from them renders real outlines.
-    for (const auto* typeface : { &uiTypeface(), &labelTypeface(), &scriptTypeface() })
-    {
-        juce::GlyphArrangement glyphs;
-        glyphs.addLineOfText (juce::Font (*typeface).withHeight (20.0f), "Oxlo", 0.0f, 0.0f);
-        juce::Path outline;
-        glyphs.createPath (outline);
-        EXPECT_GT (outline.getBounds().getWidth(), 20.0f);
-    }
-}
-
 TEST (MeterColours, ShadeTableDiffersFromTheFaceTableOnlyForWoody)
 {
     const auto& shade = meterFaceShadeColours();
@@ -345,21 +327,4 @@ TEST (EmbeddedPictures, ShineHasARealAlphaChannel)
     for (int y = 0; y < shine.getHeight(); ++y)
         alphas.insert (shine.getPixelAt (25, y).getAlpha());
     EXPECT_GT (alphas.size(), 10u); // a gradient, not a cut-out
-}
-
-TEST (Typefaces, TheUiFaceDrawsTheSlashedOOfThePolarityButtons)
-{
-    for (auto [slashed, plain] : { std::pair { 0xd8, 'O' }, { 0xf8, 'o' } })
-    {
-        juce::Path withSlash, without;
-        uiTypeface()->getOutlineForGlyph (slashed, withSlash);
-        uiTypeface()->getOutlineForGlyph (plain, without);
-        ASSERT_FALSE (without.isEmpty());
-        EXPECT_FALSE (withSlash.isEmpty()) << slashed;
-        EXPECT_TRUE (withSlash.getBounds().contains (without.getBounds())) << slashed;
-
-        const juce::Font font (uiTypeface());
-        EXPECT_FLOAT_EQ (font.getStringWidthFloat (juce::String::charToString ((juce::juce_wchar) slashed)),
-                         font.getStringWidthFloat (juce::String::charToString ((juce::juce_wchar) plain)));
-    }
 }

@@ -1,13 +1,17 @@
-// oxlo_artgen: paints the plug-in's embedded pictures.
+// oxlo_artgen: paints the plug-in's embedded pictures and converts its fonts.
 //
 //   oxlo_artgen <output folder> <ui font> <label font> <script font> <file name>...
+//   oxlo_artgen --typeface <font file> <output file>
 //
 // Writes each named picture into the output folder; a name that no painter
 // knows is an error, so the build's list and the painters cannot drift apart.
 // "--all" instead of the names writes every picture. With OXLO_ARTGEN_VERBOSE
 // set, the time and size of each picture go to the error stream.
+// The second form writes a font as the outline typeface the plug-in loads
+// (see Typefaces.h).
 
 #include "Artwork.h"
+#include "Typefaces.h"
 
 #include <atomic>
 #include <iostream>
@@ -35,15 +39,26 @@ int main (int argc, char** argv)
 {
     using namespace artgen;
 
+    auto cwdFile = [] (const char* path) { return juce::File::getCurrentWorkingDirectory().getChildFile (path); };
+
+    if (argc == 4 && juce::String (argv[1]) == "--typeface")
+    {
+        juce::String error;
+        if (writeOutlineTypeface (cwdFile (argv[2]), cwdFile (argv[3]), error))
+            return 0;
+        std::cerr << "oxlo_artgen: " << error << "\n";
+        return 1;
+    }
+
     if (argc < 6)
     {
-        std::cerr << "usage: oxlo_artgen <output folder> <ui font> <label font> <script font> (--all | <file name>...)\n";
+        std::cerr << "usage: oxlo_artgen <output folder> <ui font> <label font> <script font> (--all | <file name>...)\n"
+                     "       oxlo_artgen --typeface <font file> <output file>\n";
         return 2;
     }
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
     const juce::File outDir (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
-    auto cwdFile = [] (const char* path) { return juce::File::getCurrentWorkingDirectory().getChildFile (path); };
     loadFonts (cwdFile (argv[2]), cwdFile (argv[3]), cwdFile (argv[4]));
     if (fonts().ui == nullptr || fonts().label == nullptr || fonts().script == nullptr)
     {
