@@ -4,7 +4,7 @@
 #   tools/build-windows.sh <build-dir> [cmake options...]
 # OXLO_TARGETS="a b" builds only those targets. The embedded pictures are
 # painted by the Linux tree's artwork tool (OXLO_NATIVE_TREE, default build/),
-# which is built first if it is missing.
+# which is built or brought up to date first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -57,8 +57,9 @@ build_static jpeg "$jpeg_src" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURB
 # JUCE's reader includes the library's internal header as well.
 cp "$jpeg_src/jpegint.h" "$prefix/include/"
 
+# Brought up to date every time: an older tool may lack what the build asks of it.
 artgen="$native_tree/tools/artgen/oxlo_artgen_artefacts/Release/oxlo_artgen"
-[ -x "$artgen" ] || OXLO_TARGETS=oxlo_artgen bash tools/build.sh "$native_tree"
+OXLO_TARGETS=oxlo_artgen bash tools/build.sh "$native_tree"
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DOXLO_WINDOWS_DEPS="$prefix" -DOXLO_NATIVE_ARTGEN="$(realpath "$artgen")" \
