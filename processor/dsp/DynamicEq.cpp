@@ -1,6 +1,7 @@
 #include "processor/dsp/DynamicEq.h"
 
 #include "processor/Decibels.h"
+#include "processor/dsp/FloatLogExp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -206,6 +207,7 @@ void processPairs (DynamicEq& eq, Sample* const* data, int numSamples) noexcept
     const double threshold = eq.thresholdDb;
     const double slope = eq.slope;
     const double quietBelow = eq.quietLevel.get ([] (double t) { return std::pow (10.0, (t - 0.01) / 20.0); }, threshold);
+    const bool inlineLogExp = FloatLogExp::available();
     DoublePair detected[stretchSize];
     double gains[2 * stretchSize]; // lane k of sample i at 2 i + k
     DoublePair out {};
@@ -223,8 +225,11 @@ void processPairs (DynamicEq& eq, Sample* const* data, int numSamples) noexcept
             _mm_storeu_pd (gains + 2 * i, envelope.process (lanes::abs (y)).v);
         }
 
-        for (int i = 0; i < 2 * length; ++i)
-            gains[i] = std::abs (gainFor<true> (gains[i], threshold, slope, quietBelow));
+        if (inlineLogExp)
+            FloatLogExp::levelGains (gains, 2 * length, threshold, slope, quietBelow);
+        else
+            for (int i = 0; i < 2 * length; ++i)
+                gains[i] = std::abs (gainFor<true> (gains[i], threshold, slope, quietBelow));
 
         for (int i = 0; i < length; ++i)
         {
