@@ -4,8 +4,8 @@
 # builds the tests of the AAX layer, its adapter, the AAX deliverable, the
 # processor, the widgets, the meters, the window and the VST3 deliverable's
 # state reading once more with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs them; last the Windows x64 build and its tests under wine
-# (tools/test-windows.sh).
+# and runs them; then the processor's tests with ThreadSanitizer; last the
+# Windows x64 build and its tests under wine (tools/test-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -57,6 +57,15 @@ done
 # The VST3 deliverable, hosted inside the test binary, reading damaged states.
 HOME="$PWD/build-sanitizers/test-home" XDG_CONFIG_HOME="$PWD/build-sanitizers/test-home/.config" \
     build-sanitizers/tests/deliverables/vst3_stream_tests --gtest_brief=1
+
+# ThreadSanitizer: the processor's tests, among them the one in which an audio thread
+# runs blocks while host, message and settings threads change the processor and read
+# its meters. Only that test binary is built in this tree.
+OXLO_TARGETS="processor_tests" bash tools/build.sh build-tsan \
+    -DOXLO_SANITIZERS=thread -DOXLO_LTO=OFF -DOXLO_BUILD_BENCHMARKS=OFF
+mkdir -p build-tsan/test-home
+HOME="$PWD/build-tsan/test-home" XDG_CONFIG_HOME="$PWD/build-tsan/test-home/.config" TSAN_OPTIONS="halt_on_error=1" \
+    build-tsan/tests/processor/processor_tests --gtest_brief=1
 
 # The Windows x64 deliverables, their module check and their tests under wine.
 bash tools/test-windows.sh build-windows
