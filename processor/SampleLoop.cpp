@@ -19,6 +19,7 @@
 #include "processor/dsp/NeedleMapping.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -55,16 +56,25 @@ struct Stretch
 // written back whole, and what only lives for the block.
 struct BlockMeters : MeterState
 {
+    // The record copied once, without first clearing it; load sets the rest.
+    explicit BlockMeters (const MeterState& state) noexcept : MeterState (state) {}
+
     bool holdRequest, peakRequest, readoutRequest;
     int restingNeedles; // bit k: needle k's last sample showed the type-change rest position
     DoublePair highestLevel; // see HoldNeedleLevels
     double smoothL, smoothR;
 };
 
+// A request is taken with a locked exchange only when one is there: nearly every block
+// finds none, and a plain load of it costs far less.
+bool takeRequest (std::atomic<bool>& request) noexcept
+{
+    return request.load (relaxed) && request.exchange (false, relaxed);
+}
+
 BlockMeters load (Processor& p)
 {
-    BlockMeters m;
-    static_cast<MeterState&> (m) = p.meters;
+    BlockMeters m (p.meters);
     m.restingNeedles = 0;
     const auto& levels = p.meters.holdNeedleLevels;
     const bool sameMapping = levels.meterType == m.needleModels[0].meterType && levels.scaleOffset == m.needleModels[0].scaleOffset;
@@ -72,9 +82,9 @@ BlockMeters load (Processor& p)
     m.smoothL = p.leftTrimSmoother.value;
     m.smoothR = p.rightTrimSmoother.value;
     // Every request is acted on by the block's first sample, in either hold mode.
-    m.holdRequest = p.resetHoldNeedleRequest.exchange (false, relaxed);
-    m.peakRequest = p.resetPeakRequest.exchange (false, relaxed);
-    m.readoutRequest = p.resetReadoutRequest.exchange (false, relaxed);
+    m.holdRequest = takeRequest (p.resetHoldNeedleRequest);
+    m.peakRequest = takeRequest (p.resetPeakRequest);
+    m.readoutRequest = takeRequest (p.resetReadoutRequest);
     return m;
 }
 
