@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # README command (a): installs the dependencies, builds the deliverables in
 # Release, installs the VST3 into ~/.vst3 and the VST2 into ~/.vst, then loads
-# the installed VST3 with the command-line host and shows what it found and
-# what its meters show for a test tone with each meter type. Then builds the
+# the installed VST3 with the command-line host and shows what it found, what
+# its meters show for a test tone with each meter type and its window (grabbed
+# into build/window-dual.png). Then builds the
 # Windows x64 deliverables and packs a zip per format.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +22,12 @@ if [ -x build/tools/host/oxlohost ]; then
     build/tools/host/oxlohost info "$HOME/.vst3/Oxlomaster.vst3"
     echo
     build/tools/host/oxlohost meters "$HOME/.vst3/Oxlomaster.vst3" --tone 1000 --level -18 --seconds 2
+    # The plug-in's own window, opened by the host on an X server of its own
+    # while a tone swells through it, grabbed into a picture.
+    echo
+    bash tools/with-xvfb.sh build/tools/host/oxlohost editor "$HOME/.vst3/Oxlomaster.vst3" \
+        --seconds 3 --view dual --picture build/window-dual.png
+    echo "The window as the host showed it: build/window-dual.png"
 fi
 
 # No AAX host runs on this platform, so the AAX deliverable is not installed;

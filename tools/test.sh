@@ -16,22 +16,8 @@ bash tools/build.sh build -DOXLO_BUILD_TESTS=ON -DOXLO_BUILD_BENCHMARKS=ON
 env -u DISPLAY ctest --test-dir build --output-on-failure --no-tests=error -j "$(nproc)"
 
 # The plug-in's own window in a real host window (VST3 and VST2), on an X
-# server started here and stopped by its process id. -displayfd picks a free
-# display number and reports it once the server accepts clients.
-display_file=$(mktemp)
-Xvfb -displayfd 5 -screen 0 1600x1200x24 -nolisten tcp 5>"$display_file" 2>/dev/null &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT
-for _ in $(seq 100); do
-    [ -s "$display_file" ] && break
-    sleep 0.1
-done
-[ -s "$display_file" ] || { echo "Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$display_file")" ctest --test-dir build --output-on-failure --no-tests=error -R 'EditorWindowTest'
-kill "$xvfb_pid"
-wait "$xvfb_pid" 2>/dev/null || true
-trap - EXIT
-rm -f "$display_file"
+# server of its own.
+bash tools/with-xvfb.sh ctest --test-dir build --output-on-failure --no-tests=error -R 'EditorWindowTest'
 
 # Only the tests run below are built in the sanitizer tree.
 OXLO_TARGETS="aax_tests aax_deliverable_tests aax_adapter_tests processor_tests widgets_tests meters_tests editor_tests vst3_stream_tests" bash tools/build.sh build-sanitizers \
