@@ -1,6 +1,7 @@
 #include "gui/editor/Background.h"
 
 #include "gui/widgets/Resources.h"
+#include "gui/widgets/TextureTile.h"
 #include "processor/Processor.h"
 
 #include <array>
@@ -163,7 +164,7 @@ void Background::paint (juce::Graphics& g)
             const auto texture = imageOf (surfaceTexturePicture());
             if (texture.isValid())
             {
-                g.setTiledImageFill (texture.rescaled (juce::jmax (1, i (1000)), juce::jmax (1, i (500))), 0, 0, 0.15f);
+                g.setTiledImageFill (textureTile (texture, juce::jmax (1, i (1000)), juce::jmax (1, i (500))), 0, 0, 0.15f);
                 g.fillPath (plates);
             }
 

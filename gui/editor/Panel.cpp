@@ -1,6 +1,7 @@
 #include "gui/editor/Panel.h"
 
 #include "gui/widgets/Resources.h"
+#include "gui/widgets/TextureTile.h"
 #include "processor/Processor.h"
 
 namespace
@@ -133,7 +134,7 @@ void Panel::paint (juce::Graphics& g)
     static const juce::Image texture = imageOf (surfaceTexturePicture());
     if (texture.isValid())
     {
-        const auto tile = texture.rescaled (juce::jmax (1, truncatedPixels (s, 1000)), juce::jmax (1, truncatedPixels (s, 500)));
+        const auto tile = textureTile (texture, juce::jmax (1, truncatedPixels (s, 1000)), juce::jmax (1, truncatedPixels (s, 500)));
         juce::FillType fill (tile, {});
         fill.setOpacity (0.2f);
         g.setFillType (fill);

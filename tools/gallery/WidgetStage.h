@@ -5,6 +5,7 @@
 #include "gui/widgets/LookAndFeelSkins.h"
 #include "gui/widgets/Resources.h"
 #include "gui/widgets/SkinColours.h"
+#include "gui/widgets/TextureTile.h"
 
 #include <map>
 
@@ -43,7 +44,7 @@ inline juce::Image skinBackdrop (int skin, bool panel)
     {
         const auto file = surfaceTexturePicture();
         const auto texture = juce::ImageFileFormat::loadFrom (file.data, (size_t) file.size);
-        g.setTiledImageFill (texture.rescaled (540, 270), 0, 0, 0.15f);
+        g.setTiledImageFill (textureTile (texture, 540, 270), 0, 0, 0.15f);
         g.fillAll();
     }
     if (panel)
