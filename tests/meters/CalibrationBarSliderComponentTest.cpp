@@ -1,5 +1,7 @@
 #include "RepaintProbe.h"
 
+#include "processor/dsp/Ballistics.h"
+
 #include "gui/meters/CalibrationBarSliderComponent.h"
 #include "support/PendingMessages.h"
 
@@ -7,16 +9,6 @@
 
 namespace
 {
-enum MeterType
-{
-    vu,
-    din,
-    bbc,
-    ebu,
-    nordic,
-    rms
-};
-
 struct CalibrationFixture : ::testing::Test
 {
     CalibrationFixture()
@@ -38,7 +30,7 @@ struct CalibrationFixture : ::testing::Test
         return v;
     }
 
-    std::atomic<int> meterType { vu };
+    std::atomic<int> meterType { MeterType::vu };
     std::array<cParam, 5> settings;
     CalibrationBarSliderComponent::Settings pointers {};
 };
@@ -54,17 +46,17 @@ TEST_F (CalibrationFixture, BarFollowsTheMeterTypeAndNeverWritesWhileFollowing)
 
     // A type change right after a tick, before any message is delivered: the
     // bar's sync must not carry CalVU's value over into CalBBC.
-    meterType = bbc;
+    meterType = MeterType::ppmBbc;
     runPendingMessages();
     bar.getSlider().syncFromBound();
     EXPECT_DOUBLE_EQ (bar.getSlider().getValue(), -12.0);
-    meterType = din;
+    meterType = MeterType::ppmDin;
     runPendingMessages();
     bar.getSlider().syncFromBound();
     runPendingMessages();
     EXPECT_DOUBLE_EQ (bar.getSlider().getValue(), -9.0);
 
-    meterType = rms;
+    meterType = MeterType::rms;
     bar.getSlider().syncFromBound();
     runPendingMessages();
     EXPECT_DOUBLE_EQ (bar.getSlider().getValue(), -9.0) << "RMS keeps the last value";
@@ -75,17 +67,17 @@ TEST_F (CalibrationFixture, BarFollowsTheMeterTypeAndNeverWritesWhileFollowing)
 TEST_F (CalibrationFixture, AUserEditWritesOnlyTheCurrentTypesCalibration)
 {
     CalibrationBarSliderComponent bar (meterType, pointers);
-    meterType = bbc;
+    meterType = MeterType::ppmBbc;
     bar.getSlider().syncFromBound();
 
     // What a drag or click does: a value change with a synchronous notification.
     bar.getSlider().setValue (-6.5, juce::sendNotificationSync);
     auto expected = values();
-    expected[bbc] = -6.5f;
-    EXPECT_NEAR (settings[bbc].getRealValue(), -6.5f, 1e-4f);
+    expected[MeterType::ppmBbc] = -6.5f;
+    EXPECT_NEAR (settings[MeterType::ppmBbc].getRealValue(), -6.5f, 1e-4f);
     EXPECT_EQ (values(), expected);
 
-    meterType = rms;
+    meterType = MeterType::rms;
     bar.getSlider().setValue (-3.0, juce::sendNotificationSync);
     EXPECT_EQ (values(), expected) << "RMS has no calibration to write";
 
@@ -105,11 +97,11 @@ TEST_F (CalibrationFixture, RepaintsOnlyWhenTheShownCalibrationChanges)
     RepaintProbe probe (bar);
 
     bar.getSlider().syncFromBound();
-    meterType = rms;
+    meterType = MeterType::rms;
     bar.getSlider().syncFromBound();
     EXPECT_EQ (probe.repaints, 0);
 
-    meterType = ebu;
+    meterType = MeterType::ppmEbu;
     bar.getSlider().syncFromBound();
     EXPECT_GT (probe.repaints, 0);
 }

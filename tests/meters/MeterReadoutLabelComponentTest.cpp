@@ -1,5 +1,7 @@
 #include "RepaintProbe.h"
 
+#include "processor/dsp/Ballistics.h"
+
 #include "gui/meters/MeterReadoutLabelComponent.h"
 
 #include <gtest/gtest.h>
@@ -8,16 +10,6 @@
 
 namespace
 {
-enum MeterType
-{
-    vu,
-    din,
-    bbc,
-    ebu,
-    nordic,
-    rms
-};
-
 const juce::Colour normal (0xff000000), over (0xffff0000);
 
 struct ReadoutFixture : ::testing::Test
@@ -37,7 +29,7 @@ struct ReadoutFixture : ::testing::Test
     juce::String text() const { return readout.getLabel().getText(); }
     juce::Colour colour() const { return readout.getLabel().findColour (juce::Label::textColourId); }
 
-    std::atomic<int> meterType { vu };
+    std::atomic<int> meterType { MeterType::vu };
     MeterReadoutLabelComponent readout { meterType, false };
 };
 }
@@ -54,20 +46,20 @@ TEST (MeterReadoutLabelComponent, TextAndColourPerMeterType)
         bool over;
     };
     const Case cases[] = {
-        { 1.0, vu, false, 0.0, "3.9", true },               // 0 dB + 3.9225
-        { 0.5, vu, false, 0.0, "-2.1", false },
-        { 0.0, vu, false, 0.0, "-inf", false },
-        { -1.0, nordic, false, 0.0, "-inf", false },
-        { 1.0, bbc, false, 0.0, "3.66", false },            // marks: over only above 4
-        { std::pow (10.0, -0.9), bbc, false, 0.0, "0.80", false },
-        { 0.0001, bbc, false, 0.0, "0.00", false },
-        { 0.0, bbc, false, 0.0, "0.00", false },            // marks never read "-inf"
-        { 2.0, bbc, false, 0.0, "5.16", true },
-        { 1.0, bbc, true, 0.0, "0.0", false },              // the peak read-out stays in dB
-        { 1.1, bbc, true, 0.0, "0.8", true },
-        { 1.0, rms, false, -3.0, "0.0", true },             // RMS: no offset, limit = red threshold
-        { 0.5, rms, false, -3.0, "-6.0", false },
-        { 0.0, rms, false, -3.0, "-inf", false },
+        { 1.0, MeterType::vu, false, 0.0, "3.9", true },               // 0 dB + 3.9225
+        { 0.5, MeterType::vu, false, 0.0, "-2.1", false },
+        { 0.0, MeterType::vu, false, 0.0, "-inf", false },
+        { -1.0, MeterType::ppmNordic, false, 0.0, "-inf", false },
+        { 1.0, MeterType::ppmBbc, false, 0.0, "3.66", false },            // marks: over only above 4
+        { std::pow (10.0, -0.9), MeterType::ppmBbc, false, 0.0, "0.80", false },
+        { 0.0001, MeterType::ppmBbc, false, 0.0, "0.00", false },
+        { 0.0, MeterType::ppmBbc, false, 0.0, "0.00", false },            // marks never read "-inf"
+        { 2.0, MeterType::ppmBbc, false, 0.0, "5.16", true },
+        { 1.0, MeterType::ppmBbc, true, 0.0, "0.0", false },              // the peak read-out stays in dB
+        { 1.1, MeterType::ppmBbc, true, 0.0, "0.8", true },
+        { 1.0, MeterType::rms, false, -3.0, "0.0", true },             // RMS: no offset, limit = red threshold
+        { 0.5, MeterType::rms, false, -3.0, "-6.0", false },
+        { 0.0, MeterType::rms, false, -3.0, "-inf", false },
     };
 
     for (const auto& c : cases)
@@ -97,12 +89,12 @@ TEST_F (ReadoutFixture, AMeterTypeChangeReformatsAnUnchangedValue)
     tick (1.0);
     EXPECT_EQ (text(), "3.9");
 
-    meterType = bbc;
+    meterType = MeterType::ppmBbc;
     tick (1.0);
     EXPECT_EQ (text(), "3.66");
     EXPECT_EQ (colour(), normal);
 
-    meterType = rms;
+    meterType = MeterType::rms;
     readout.setColourThreshold (-3.0);
     tick (1.0);
     EXPECT_EQ (text(), "0.0");
