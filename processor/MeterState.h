@@ -20,7 +20,7 @@ struct HoldNeedleLevels
 /** Everything the meters keep from one block to the next (audio thread only): the
     results the editor is shown, and the holds, counters, needle models and followers
     behind them. This is the one list of the meter fields: resetting the audio path
-    replaces it with a fresh one, the sample loop copies it in and out whole, and its
+    replaces it with a fresh one, the sample loop works on it in place, and its
     results are what each block publishes. Pairs are indexed 0 (left or first meter)
     and 1 (right or second). */
 struct MeterState

@@ -52,13 +52,11 @@ struct Stretch
     DoublePair level[stretchSize];     // needle-model levels after each sample
 };
 
-// The meters' state for one block: the processor's MeterState, copied in whole and
-// written back whole, and what only lives for the block.
-struct BlockMeters : MeterState
+// The meters' state for one block: the processor's MeterState, worked on in place (the
+// loops take what they step into registers of their own), and what only lives for the block.
+struct BlockMeters
 {
-    // The record copied once, without first clearing it; load sets the rest.
-    explicit BlockMeters (const MeterState& state) noexcept : MeterState (state) {}
-
+    MeterState& meters;
     bool holdRequest, peakRequest, readoutRequest;
     int restingNeedles; // bit k: needle k's last sample showed the type-change rest position
     DoublePair highestLevel; // see HoldNeedleLevels
@@ -74,10 +72,10 @@ bool takeRequest (std::atomic<bool>& request) noexcept
 
 BlockMeters load (Processor& p)
 {
-    BlockMeters m (p.meters);
+    BlockMeters m { p.meters };
     m.restingNeedles = 0;
     const auto& levels = p.meters.holdNeedleLevels;
-    const bool sameMapping = levels.meterType == m.needleModels[0].meterType && levels.scaleOffset == m.needleModels[0].scaleOffset;
+    const bool sameMapping = levels.meterType == m.meters.needleModels[0].meterType && levels.scaleOffset == m.meters.needleModels[0].scaleOffset;
     m.highestLevel = sameMapping ? DoublePair (levels.highest[0], levels.highest[1]) : DoublePair (noLevel);
     m.smoothL = p.leftTrimSmoother.value;
     m.smoothR = p.rightTrimSmoother.value;
@@ -90,15 +88,11 @@ BlockMeters load (Processor& p)
 
 void store (Processor& p, BlockMeters& m, const SampleLoopSettings& b)
 {
-    for (int k = 0; k < 2; ++k)
-    {
-        if (! b.rms) // the RMS peak shows the last RMS block's level
-            m.results.rmsPeakLevel[k] = p.meters.results.rmsPeakLevel[k];
-        if (b.dual || k == 0) // the single meter leaves the second LED as it was
-            m.results.clipLed[k] = m.clipPeakHold[k] > b.clipThreshold;
-    }
-    m.holdNeedleLevels = { { m.highestLevel.first(), m.highestLevel.second() }, m.needleModels[0].meterType, m.needleModels[0].scaleOffset };
-    p.meters = m;
+    // The RMS peak keeps the last RMS block's level; the single meter leaves the second
+    // LED as it was.
+    for (int k = 0; k < (b.dual ? 2 : 1); ++k)
+        m.meters.results.clipLed[k] = m.meters.clipPeakHold[k] > b.clipThreshold;
+    m.meters.holdNeedleLevels = { { m.highestLevel.first(), m.highestLevel.second() }, m.meters.needleModels[0].meterType, m.meters.needleModels[0].scaleOffset };
     p.leftTrimSmoother.value = m.smoothL;
     p.rightTrimSmoother.value = m.smoothR;
 }
@@ -283,8 +277,8 @@ void storeRmsPeak (const InstantRiseRunner<DoublePair>& rmsPeak, BlockMeters& m)
 {
     for (int k = 0; k < 2; ++k)
     {
-        rmsPeak.storeLane (m.rmsPeakFollowers[k], k);
-        m.results.rmsPeakLevel[k] = m.rmsPeakFollowers[k].value;
+        rmsPeak.storeLane (m.meters.rmsPeakFollowers[k], k);
+        m.meters.results.rmsPeakLevel[k] = m.meters.rmsPeakFollowers[k].value;
     }
 }
 
@@ -292,7 +286,7 @@ template <int curve>
 struct RmsStage
 {
     RmsStage (Processor& p, BlockMeters& m, Stretch& s) noexcept
-        : window (p.rmsWindows), rmsPeak (m.rmsPeakFollowers[0], m.rmsPeakFollowers[1])
+        : window (p.rmsWindows), rmsPeak (m.meters.rmsPeakFollowers[0], m.meters.rmsPeakFollowers[1])
     {
         // The weighting runs over the whole stretch first, in a loop of its own: its
         // sections' recursions then overlap across many samples instead of each sample
@@ -303,35 +297,47 @@ struct RmsStage
         weighting.storeTo (p.weightingFilters[0], p.weightingFilters[1]);
     }
 
-    DoublePair process (const Stretch& s, int i) noexcept
+    /** The RMS peak follows the magnitudes with the peak LED's coefficients; once both
+        hold the same values they stay equal, and the peak LED's follower stands for both. */
+    void shareWith (const InstantRiseRunner<DoublePair>& peakLed) noexcept
     {
-        rmsPeak.process (lanes::abs (s.metered[i]));
+        sharesPeak = lanes::differ (rmsPeak.value, peakLed.value) == 0 && rmsPeak.fall.first() == peakLed.fall.first();
+    }
+
+    [[gnu::always_inline]] DoublePair process (const Stretch& s, int i) noexcept
+    {
+        if (! sharesPeak)
+            rmsPeak.process (lanes::abs (s.metered[i]));
         return window.process (s.weighted[i]);
     }
 
-    void storeTo (Processor& p, BlockMeters& m) const noexcept
+    void storeTo (Processor& p, BlockMeters& m, const InstantRiseRunner<DoublePair>& peakLed) noexcept
     {
         window.storeTo (p.rmsWindows);
+        if (sharesPeak)
+            rmsPeak.value = peakLed.value;
         storeRmsPeak (rmsPeak, m);
     }
 
     RmsWindows::PairRunner window;
     InstantRiseRunner<DoublePair> rmsPeak;
+    bool sharesPeak = false;
 };
 
 template <>
 struct RmsStage<noRms>
 {
     RmsStage (Processor&, BlockMeters&, Stretch&) noexcept {}
+    static void shareWith (const InstantRiseRunner<DoublePair>&) noexcept {}
     static DoublePair process (const Stretch& s, int i) noexcept { return s.metered[i]; }
-    static void storeTo (Processor&, BlockMeters&) noexcept {}
+    static void storeTo (Processor&, BlockMeters&, const InstantRiseRunner<DoublePair>&) noexcept {}
 };
 
 // Windows that cannot run (no history: a sample rate of almost 0) follow the weighted
 // input sample by sample; the meter pass then takes s.rms.
 void idleWindowsRmsPass (Processor& p, BlockMeters& m, Stretch& s)
 {
-    InstantRiseRunner<DoublePair> rmsPeak (m.rmsPeakFollowers[0], m.rmsPeakFollowers[1]);
+    InstantRiseRunner<DoublePair> rmsPeak (m.meters.rmsPeakFollowers[0], m.meters.rmsPeakFollowers[1]);
     for (int i = 0; i < s.length; ++i)
     {
         s.rms[i] = { p.rmsWindows.processSample (0, p.weightingFilters[0].processSample (s.metered[i].first())),
@@ -369,18 +375,20 @@ class MeterPass
 {
 public:
     MeterPass (Processor& p, const SampleLoopSettings& b, BlockMeters& m, Stretch& s, const DoublePair* meterInput) noexcept
-        : rms (p, m, s), needles (m.needleModels[0], layout == Layout::mono ? m.needleModels[0] : m.needleModels[1]), calGain (b.calGain),
-          type (m.needleModels[0].meterType), scaleOffset (m.needleModels[0].scaleOffset),
-          peak (m.peakLedFollowers[0], m.peakLedFollowers[1]), hold (m.holdNeedleFollowers[0], m.holdNeedleFollowers[1]),
-          singlePeak (m.peakLedFollowers[0], m.peakLedFollowers[0]), singleHold (m.holdNeedleFollowers[0], m.holdNeedleFollowers[0]),
-          raw (m.holdNeedleRaw[0], m.holdNeedleRaw[1]), highest (m.highestLevel), input (meterInput)
+        : rms (p, m, s), needles (m.meters.needleModels[0], layout == Layout::mono ? m.meters.needleModels[0] : m.meters.needleModels[1]), calGain (b.calGain),
+          type (m.meters.needleModels[0].meterType), scaleOffset (m.meters.needleModels[0].scaleOffset),
+          peak (m.meters.peakLedFollowers[0], m.meters.peakLedFollowers[1]), hold (m.meters.holdNeedleFollowers[0], m.meters.holdNeedleFollowers[1]),
+          singlePeak (m.meters.peakLedFollowers[0], m.meters.peakLedFollowers[0]), singleHold (m.meters.holdNeedleFollowers[0], m.meters.holdNeedleFollowers[0]),
+          raw (m.meters.holdNeedleRaw[0], m.meters.holdNeedleRaw[1]), highest (m.highestLevel), input (meterInput)
     {
+        if constexpr (layout == Layout::dual) // the single meter's LED follows one value
+            rms.shareWith (peak);
     }
 
     void run (const SampleLoopSettings& b, BlockMeters& m, Stretch& s) noexcept
     {
         const int n = s.length;
-        const Restarts restarts (m.holdNeedleCounter, b.holdSamples, b.holdInfinite, m.holdRequest, n);
+        const Restarts restarts (m.meters.holdNeedleCounter, b.holdSamples, b.holdInfinite, m.holdRequest, n);
 
         // The first sample after a meter-type change shows the rest position: its level is
         // not mapped, and the level restarts from 0.
@@ -403,32 +411,32 @@ public:
         m.restingNeedles = n == 1 ? resting : 0;
     }
 
-    void storeTo (Processor& p, BlockMeters& m) const noexcept
+    void storeTo (Processor& p, BlockMeters& m) noexcept
     {
-        rms.storeTo (p, m);
-        needles.storeTo (m.needleModels[0], 0);
+        rms.storeTo (p, m, peak);
+        needles.storeTo (m.meters.needleModels[0], 0);
         if (layout != Layout::mono)
-            needles.storeTo (m.needleModels[1], 1);
-        m.holdNeedleRaw[0] = raw.first();
-        m.holdNeedleRaw[1] = raw.second();
+            needles.storeTo (m.meters.needleModels[1], 1);
+        m.meters.holdNeedleRaw[0] = raw.first();
+        m.meters.holdNeedleRaw[1] = raw.second();
         m.highestLevel = highest;
 
         if constexpr (layout == Layout::dual)
         {
             for (int k = 0; k < 2; ++k)
             {
-                peak.storeLane (m.peakLedFollowers[k], k);
-                hold.storeLane (m.holdNeedleFollowers[k], k);
-                m.results.peakLedLevel[k] = m.peakLedFollowers[k].value;
-                m.results.holdNeedlePosition[k] = m.holdNeedleFollowers[k].value;
+                peak.storeLane (m.meters.peakLedFollowers[k], k);
+                hold.storeLane (m.meters.holdNeedleFollowers[k], k);
+                m.meters.results.peakLedLevel[k] = m.meters.peakLedFollowers[k].value;
+                m.meters.results.holdNeedlePosition[k] = m.meters.holdNeedleFollowers[k].value;
             }
         }
         else
         {
-            singlePeak.storeLane (m.peakLedFollowers[0], 0);
-            singleHold.storeLane (m.holdNeedleFollowers[0], 0);
-            m.results.peakLedLevel[0] = m.peakLedFollowers[0].value;
-            m.results.holdNeedlePosition[0] = m.holdNeedleFollowers[0].value;
+            singlePeak.storeLane (m.meters.peakLedFollowers[0], 0);
+            singleHold.storeLane (m.meters.holdNeedleFollowers[0], 0);
+            m.meters.results.peakLedLevel[0] = m.meters.peakLedFollowers[0].value;
+            m.meters.results.holdNeedlePosition[0] = m.meters.holdNeedleFollowers[0].value;
         }
     }
 
@@ -496,7 +504,7 @@ private:
 };
 
 template <NeedleModel::Ballistics kind, int curve, Layout layout>
-void meterPass (Processor& p, const SampleLoopSettings& b, BlockMeters& m, Stretch& s, const DoublePair* input)
+[[gnu::flatten]] void meterPass (Processor& p, const SampleLoopSettings& b, BlockMeters& m, Stretch& s, const DoublePair* input)
 {
     MeterPass<kind, curve, layout> pass (p, b, m, s, input);
     pass.run (b, m, s);
@@ -606,16 +614,16 @@ void holdPass (const SampleLoopSettings& b, BlockMeters& m, Stretch& s, bool req
     // Peak hold of both channels, restarted with the hold needle.
     bool holdRequest = requestedHold;
     walkHold (
-        m.peakHoldCounter, b.holdSamples, b.holdInfinite, holdRequest, s.length,
+        m.meters.peakHoldCounter, b.holdSamples, b.holdInfinite, holdRequest, s.length,
         [&] (int i) {
             const DoublePair a = lanes::abs (s.metered[i]);
-            m.results.peakHold[0] = a.first();
-            m.results.peakHold[1] = a.second();
+            m.meters.results.peakHold[0] = a.first();
+            m.meters.results.peakHold[1] = a.second();
         },
         [&] (int from, int to) {
-            const DoublePair peak = maxima.of (RunMaxima::magnitude, from, to, { m.results.peakHold[0], m.results.peakHold[1] });
-            m.results.peakHold[0] = peak.first();
-            m.results.peakHold[1] = peak.second();
+            const DoublePair peak = maxima.of (RunMaxima::magnitude, from, to, { m.meters.results.peakHold[0], m.meters.results.peakHold[1] });
+            m.meters.results.peakHold[0] = peak.first();
+            m.meters.results.peakHold[1] = peak.second();
         });
 
     // Clip hold and read-outs. Both meters restart together and the counters count
@@ -632,33 +640,33 @@ void holdPass (const SampleLoopSettings& b, BlockMeters& m, Stretch& s, bool req
     };
     const auto maxLevelOf = [&] (int from, int to) {
         if (b.dual)
-            return maxima.of (RunMaxima::level, from, to, { m.readoutLevelMax[0], m.readoutLevelMax[1] });
-        const DoublePair levels = maxima.of (RunMaxima::level, from, to, DoublePair (m.readoutLevelMax[0]));
+            return maxima.of (RunMaxima::level, from, to, { m.meters.readoutLevelMax[0], m.meters.readoutLevelMax[1] });
+        const DoublePair levels = maxima.of (RunMaxima::level, from, to, DoublePair (m.meters.readoutLevelMax[0]));
         return DoublePair (b.maxOfBothLevels ? single (levels) : levels.first());
     };
 
     walkHold (
-        m.clipHoldCounter, b.clipSamples, b.clipInfinite, m.peakRequest, s.length,
+        m.meters.clipHoldCounter, b.clipSamples, b.clipInfinite, m.peakRequest, s.length,
         [&] (int i) {
             for (int k = 0; k < meters; ++k)
-                m.clipPeakHold[k] = peakOf (k, i);
+                m.meters.clipPeakHold[k] = peakOf (k, i);
         },
         [&] (int from, int to) {
-            const DoublePair clip = maxPeakOf (from, to, m.clipPeakHold[0], m.clipPeakHold[1]);
+            const DoublePair clip = maxPeakOf (from, to, m.meters.clipPeakHold[0], m.meters.clipPeakHold[1]);
             for (int k = 0; k < meters; ++k)
-                m.clipPeakHold[k] = lanes::get (clip, k);
+                m.meters.clipPeakHold[k] = lanes::get (clip, k);
         });
 
     walkHold (
-        m.readoutHoldCounter, b.readoutSamples, b.readoutInfinite, m.readoutRequest, s.length,
+        m.meters.readoutHoldCounter, b.readoutSamples, b.readoutInfinite, m.readoutRequest, s.length,
         [&] (int) {
             // A timed restart clears the maxima of both channels, also behind the single
             // meter; an unlimited read-out clears what the meters show at once.
             for (int k = 0; k < (b.readoutInfinite ? meters : 2); ++k)
             {
-                m.readoutLevelMax[k] = m.readoutPeakMax[k] = 0.0;
+                m.meters.readoutLevelMax[k] = m.meters.readoutPeakMax[k] = 0.0;
                 if (b.readoutInfinite)
-                    m.results.readoutLevel[k] = m.results.readoutPeak[k] = 0.0;
+                    m.meters.results.readoutLevel[k] = m.meters.results.readoutPeak[k] = 0.0;
             }
         },
         [&] (int from, int to) {
@@ -667,8 +675,8 @@ void holdPass (const SampleLoopSettings& b, BlockMeters& m, Stretch& s, bool req
             const DoublePair levels = maxLevelOf (from, to);
             for (int k = 0; k < meters; ++k)
             {
-                m.readoutPeakMax[k] = m.results.readoutPeak[k] = std::max (m.readoutPeakMax[k], b.kGain * lanes::get (peaks, k));
-                m.readoutLevelMax[k] = m.results.readoutLevel[k] = lanes::get (levels, k);
+                m.meters.readoutPeakMax[k] = m.meters.results.readoutPeak[k] = std::max (m.meters.readoutPeakMax[k], b.kGain * lanes::get (peaks, k));
+                m.meters.readoutLevelMax[k] = m.meters.results.readoutLevel[k] = lanes::get (levels, k);
             }
         });
 }
@@ -685,7 +693,7 @@ void runStretch (Processor& p, const SampleLoopSettings& b, BlockMeters& m, Samp
         signalPass<Sample, true> (b, m, coefficientL, coefficientR, out0, out1, s);
 
     const bool holdRequest = m.holdRequest; // the meter pass consumes it; the peak hold shares it
-    switch (m.needleModels[0].ballistics())
+    switch (m.meters.needleModels[0].ballistics())
     {
         case NeedleModel::vuOvershootModel: meterPass<NeedleModel::vuOvershootModel> (p, b, m, s); break;
         case NeedleModel::vuRiseFall: meterPass<NeedleModel::vuRiseFall> (p, b, m, s); break;
@@ -713,7 +721,7 @@ void runSampleLoop (Processor& p, const SampleLoopSettings& b, Sample* const* ch
 
     // The needles show the block's last sample.
     for (int k = 0; k < 2; ++k)
-        m.results.needlePosition[k] = (m.restingNeedles & (1 << k)) != 0 ? 0.0 : m.needleModels[b.mono ? 0 : k].position();
+        m.meters.results.needlePosition[k] = (m.restingNeedles & (1 << k)) != 0 ? 0.0 : m.meters.needleModels[b.mono ? 0 : k].position();
 
     store (p, m, b);
 }
