@@ -204,11 +204,18 @@ public:
     WeightingPairRunner (const WeightingFilter& first, const WeightingFilter& second) noexcept
         : gain (first.normGain)
     {
+        // Only the curve's own sections are loaded (and stored back): the runner is made
+        // for every stretch, and short blocks would otherwise pay for all of them.
         for (int j = 0; j < 8; ++j)
-            onePoles[j] = OnePoleRunner<DoublePair> (first.onePoles[j], first.onePoles[j].state[0], second.onePoles[j].state[0]);
-        dPeaks10 = cascade (first.dPeaks[1], second.dPeaks[1], first.dPeaks[0], second.dPeaks[0]);
-        dPeak2 = BiquadRunner<DoublePair> (first.dPeaks[2], first.dPeaks[2].states[0], second.dPeaks[2].states[0]);
-        kChain = cascade (first.kShelf, second.kShelf, first.kHighPass, second.kHighPass);
+            if (usesOnePole (j))
+                onePoles[j] = OnePoleRunner<DoublePair> (first.onePoles[j], first.onePoles[j].state[0], second.onePoles[j].state[0]);
+        if constexpr (type == WeightingFilter::d)
+        {
+            dPeaks10 = cascade (first.dPeaks[1], second.dPeaks[1], first.dPeaks[0], second.dPeaks[0]);
+            dPeak2 = BiquadRunner<DoublePair> (first.dPeaks[2], first.dPeaks[2].states[0], second.dPeaks[2].states[0]);
+        }
+        if constexpr (type == WeightingFilter::k)
+            kChain = cascade (first.kShelf, second.kShelf, first.kHighPass, second.kHighPass);
     }
 
     DoublePair process (DoublePair y) noexcept
@@ -241,20 +248,39 @@ public:
     void storeTo (WeightingFilter& first, WeightingFilter& second) const noexcept
     {
         for (int j = 0; j < 8; ++j)
-        {
-            first.onePoles[j].state[0] = onePoles[j].lane (0);
-            second.onePoles[j].state[0] = onePoles[j].lane (1);
-        }
+            if (usesOnePole (j))
+            {
+                first.onePoles[j].state[0] = onePoles[j].lane (0);
+                second.onePoles[j].state[0] = onePoles[j].lane (1);
+            }
         for (int k = 0; k < 2; ++k)
         {
             WeightingFilter& w = k == 0 ? first : second;
-            dPeaks10.storeLane (w.dPeaks[1].states[0], w.dPeaks[0].states[0], k);
-            dPeak2.storeLane (w.dPeaks[2].states[0], k);
-            kChain.storeLane (w.kShelf.states[0], w.kHighPass.states[0], k);
+            if constexpr (type == WeightingFilter::d)
+            {
+                dPeaks10.storeLane (w.dPeaks[1].states[0], w.dPeaks[0].states[0], k);
+                dPeak2.storeLane (w.dPeaks[2].states[0], k);
+            }
+            if constexpr (type == WeightingFilter::k)
+                kChain.storeLane (w.kShelf.states[0], w.kHighPass.states[0], k);
         }
     }
 
 private:
+    // The one-pole sections process runs for the curve.
+    static constexpr bool usesOnePole (int j) noexcept
+    {
+        using W = WeightingFilter;
+        switch (j)
+        {
+            case 7: return type == W::a;
+            case 6: return type == W::a || type == W::b;
+            case 5: case 1: case 0: return type == W::a || type == W::b || type == W::c;
+            case 4: return type == W::a || type == W::b || type == W::c || type == W::d;
+            default: return false;
+        }
+    }
+
     // Biquads p then q of both filters, the first filter's coefficients.
     static BiquadCascadeRunner<DoublePair> cascade (const Biquad& p0, const Biquad& p1, const Biquad& q0, const Biquad& q1) noexcept
     {
