@@ -503,6 +503,10 @@ private:
     const DoublePair* input;
 };
 
+// Flattened: with every step inlined the pass object never leaves this function, so the
+// compiler keeps its followers, windows and filters in registers across the loop instead of
+// storing and reloading them around each sample (as it did once link-time optimisation chose
+// to leave a shared step out of line).
 template <NeedleModel::Ballistics kind, int curve, Layout layout>
 [[gnu::flatten]] void meterPass (Processor& p, const SampleLoopSettings& b, BlockMeters& m, Stretch& s, const DoublePair* input)
 {
