@@ -11,6 +11,7 @@
 // the embedded copies, for a quick look while painting.
 
 #include "gui/widgets/Resources.h"
+#include "gui/widgets/TextureTile.h"
 
 #include "OxloArt.h"
 
@@ -298,7 +299,7 @@ namespace
         // tiled at 15 % over the plate colour, as the background uses it.
         {
             const int x0 = 20 + sceneW + 10 + 7 * 105 + 140, y0 = 60 + sceneH + 40 + 30, side = 2000 - x0 - 20;
-            const auto texture = picture ("surfaceTexture_600x600.jpg").rescaled (500, 250, juce::Graphics::highResamplingQuality);
+            const auto texture = textureTile (picture ("surfaceTexture_600x600.jpg"), 500, 250);
             g.setColour (juce::Colour (0xff27251c));
             g.fillRect (x0, y0, side, side);
             g.saveState();
