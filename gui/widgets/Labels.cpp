@@ -106,3 +106,25 @@ void Label_Instance::paint (juce::Graphics& g)
 SliderLabelComp1::SliderLabelComp1() : juce::Label ({}, {}) {}
 
 SliderLabelComp1::~SliderLabelComp1() = default;
+
+SliderLabelComp1* SliderLabelComp1::createFor (juce::Slider& slider)
+{
+    auto* box = new SliderLabelComp1();
+    box->setJustificationType (juce::Justification::centred);
+    box->setKeyboardType (juce::TextInputTarget::decimalKeyboard);
+
+    const auto style = slider.getSliderStyle();
+    const bool isBar = style == juce::Slider::LinearBar || style == juce::Slider::LinearBarVertical;
+    const auto text = slider.findColour (juce::Slider::textBoxTextColourId);
+    const auto background = slider.findColour (juce::Slider::textBoxBackgroundColourId);
+    const auto outline = slider.findColour (juce::Slider::textBoxOutlineColourId);
+
+    box->setColour (juce::Label::textColourId, text);
+    box->setColour (juce::Label::backgroundColourId, isBar ? juce::Colours::transparentBlack : background);
+    box->setColour (juce::Label::outlineColourId, outline);
+    box->setColour (juce::TextEditor::textColourId, text);
+    box->setColour (juce::TextEditor::backgroundColourId, background);
+    box->setColour (juce::TextEditor::outlineColourId, outline);
+    box->setColour (juce::TextEditor::highlightColourId, slider.findColour (juce::Slider::textBoxHighlightColourId));
+    return box;
+}

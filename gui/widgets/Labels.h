@@ -61,6 +61,10 @@ public:
     SliderLabelComp1();
     ~SliderLabelComp1() override;
 
+    /** A centred decimal text box in the slider's text-box colours, for the look-and-feels'
+        createSliderTextBox; a bar slider's label is transparent over its bar. */
+    static SliderLabelComp1* createFor (juce::Slider& slider);
+
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
 
 private:

@@ -352,23 +352,12 @@ void LookAndFeelBrimvolde::drawLabel (juce::Graphics& g, juce::Label& label)
 //==============================================================================
 juce::Label* LookAndFeelBrimvolde::createSliderTextBox (juce::Slider& slider)
 {
-    auto* box = new SliderLabelComp1();
-    box->setJustificationType (juce::Justification::centred);
-    box->setKeyboardType (juce::TextInputTarget::decimalKeyboard);
-
+    auto* box = SliderLabelComp1::createFor (slider);
+    // The value is typed on an opaque editor, except over a bar, which shows through.
     const auto style = slider.getSliderStyle();
     const bool isBar = style == juce::Slider::LinearBar || style == juce::Slider::LinearBarVertical;
-    const auto text = slider.findColour (juce::Slider::textBoxTextColourId);
-    const auto background = slider.findColour (juce::Slider::textBoxBackgroundColourId);
-    const auto outline = slider.findColour (juce::Slider::textBoxOutlineColourId);
-
-    box->setColour (juce::Label::textColourId, text);
-    box->setColour (juce::Label::backgroundColourId, isBar ? juce::Colours::transparentBlack : background);
-    box->setColour (juce::Label::outlineColourId, outline);
-    box->setColour (juce::TextEditor::textColourId, text);
-    box->setColour (juce::TextEditor::backgroundColourId, background.withAlpha (isBar ? 0.7f : 1.0f));
-    box->setColour (juce::TextEditor::outlineColourId, outline);
-    box->setColour (juce::TextEditor::highlightColourId, slider.findColour (juce::Slider::textBoxHighlightColourId));
+    box->setColour (juce::TextEditor::backgroundColourId,
+                    slider.findColour (juce::Slider::textBoxBackgroundColourId).withAlpha (isBar ? 0.7f : 1.0f));
     return box;
 }
 

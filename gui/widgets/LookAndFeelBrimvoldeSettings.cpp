@@ -61,23 +61,7 @@ void LookAndFeelBrimvoldeSettings::drawLabel (juce::Graphics& g, juce::Label& la
 
 juce::Label* LookAndFeelBrimvoldeSettings::createSliderTextBox (juce::Slider& slider)
 {
-    auto* box = new SliderLabelComp1();
-    box->setJustificationType (juce::Justification::centred);
-    box->setKeyboardType (juce::TextInputTarget::decimalKeyboard);
-
-    const auto style = slider.getSliderStyle();
-    const bool isBar = style == juce::Slider::LinearBar || style == juce::Slider::LinearBarVertical;
-    const auto text = slider.findColour (juce::Slider::textBoxTextColourId);
-    const auto background = slider.findColour (juce::Slider::textBoxBackgroundColourId);
-    const auto outline = slider.findColour (juce::Slider::textBoxOutlineColourId);
-
-    box->setColour (juce::Label::backgroundColourId, isBar ? juce::Colours::transparentBlack : background);
-    box->setColour (juce::Label::textColourId, text);
-    box->setColour (juce::TextEditor::textColourId, text);
-    box->setColour (juce::Label::outlineColourId, outline);
-    box->setColour (juce::TextEditor::outlineColourId, outline);
-    box->setColour (juce::TextEditor::focusedOutlineColourId, outline);
-    box->setColour (juce::TextEditor::backgroundColourId, background);
-    box->setColour (juce::TextEditor::highlightColourId, slider.findColour (juce::Slider::textBoxHighlightColourId));
+    auto* box = SliderLabelComp1::createFor (slider);
+    box->setColour (juce::TextEditor::focusedOutlineColourId, slider.findColour (juce::Slider::textBoxOutlineColourId));
     return box;
 }
