@@ -70,11 +70,14 @@ void VUmeterComponentScaleOnly::setFaceScale (float scale)
     faceScale = scale;
     redLayer->setTextScale (scale * 0.661f);
     inkLayer->setTextScale (scale * 0.661f);
+    setContrastMode (contrastOn, contrastOpacity);   // the glow grows with the face
     resized();
 }
 
 void VUmeterComponentScaleOnly::setContrastMode (bool on, float opacity)
 {
+    contrastOn = on;
+    contrastOpacity = opacity;
     const auto a = on ? opacity : 0.0f;
     const auto alpha = (juce::uint8) (a <= 0.0f ? 0 : a >= 1.0f ? 255 : juce::roundToInt (a * 255.0f));
     const auto radius = std::max (1, (int) (faceScale * 5.0f)); // a blur needs a radius

@@ -24,12 +24,14 @@ public:
     void setComfortZone (int dB);
     void setRmsOffset (int offset);
 
-    /** The face's width / 594; sets the layers' text scale and the shadow sizes. */
+    /** The face's width / 594; sets the layers' text scale and the shadows'
+        radius and offset (the glow keeps its colours and opacity). */
     void setFaceScale (float scale);
     float getFaceScale() const noexcept { return faceScale; }
 
     /** A glow of the ink and zone colours at the given opacity when on,
-        invisible shadows when off. The caller repaints. */
+        invisible shadows when off; radius 5 and offset -2 times the face
+        scale. The caller repaints. */
     void setContrastMode (bool on, float opacity);
 
     void resized() override;
@@ -44,6 +46,8 @@ private:
     juce::DropShadowEffect redShadow, inkShadow;
     juce::DropShadow redShadowProperties, inkShadowProperties;
     float faceScale = 1.0f;
+    bool contrastOn = false;       // as last set, for the glow to follow the face scale
+    float contrastOpacity = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VUmeterComponentScaleOnly)
 };

@@ -122,6 +122,41 @@ TEST (MeterFace, OnlyTheNeonFaceWithoutContrastGlows)
         }
 }
 
+TEST (MeterFace, TheNeonGlowFollowsTheFaceWhenItIsResizedAfterTheSkin)
+{
+    struct Case
+    {
+        int width;           // face width in pixels; face scale = width / 594
+        int radius, offsetY; // 5 and -2 times the face scale, truncated
+    };
+    const Case cases[] = {
+        { 1188, 10, -4 },
+        { 891, 7, -3 },
+        { 594, 5, -2 },
+        { 416, 3, -1 },     // the face at the largest window size
+        { 184, 1, 0 },      // the smallest
+    };
+
+    VuComponent face (0);
+    face.setBounds (0, 0, 594, 296);
+    face.applySkinColours (3);
+    for (const auto& c : cases)
+    {
+        face.setSize (c.width, c.width / 2);
+        const auto& ink = face.getScaleHolder().getInkShadow();
+        const auto& red = face.getScaleHolder().getRedShadow();
+        EXPECT_EQ (ink.radius, c.radius) << c.width;
+        EXPECT_EQ (red.radius, c.radius) << c.width;
+        EXPECT_EQ (ink.offset, juce::Point<int> (0, c.offsetY)) << c.width;
+        EXPECT_EQ (red.offset, juce::Point<int> (0, c.offsetY)) << c.width;
+        EXPECT_EQ (ink.colour.getARGB(), 0xff1a96e3u) << "still the full-strength glow at " << c.width;
+    }
+
+    face.applySkinColours (0);
+    face.setSize (891, 445);
+    EXPECT_EQ (face.getScaleHolder().getInkShadow().colour.getAlpha(), 0) << "no glow outside the neon skin";
+}
+
 TEST (MeterFace, LayoutAtFaceScaleOne)
 {
     VuComponent face (0);
