@@ -1,7 +1,5 @@
 #include "gui/widgets/TextButtons.h"
 
-#include "gui/widgets/Resources.h"
-
 TextButton_Brimvolde::TextButton_Brimvolde (const juce::String& name) : juce::TextButton (name)
 {
     setWantsKeyboardFocus (false);
@@ -21,7 +19,7 @@ TextButton_Param::~TextButton_Param() = default;
 
 //==============================================================================
 TextButton_TwoStates_Brimvolde::TextButton_TwoStates_Brimvolde (const juce::String& name)
-    : juce::TextButton (name), font (juce::Font (uiTypeface()).withHeight (18.0f))
+    : juce::TextButton (name), font (18.0f, juce::Font::plain)
 {
     setBufferedToImage (true);
     setWantsKeyboardFocus (false);

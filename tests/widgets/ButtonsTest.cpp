@@ -6,6 +6,7 @@
 #include "gui/widgets/GlassButton.h"
 #include "gui/widgets/RadioButton_Int.h"
 #include "gui/widgets/Resources.h"
+#include "gui/widgets/TextButtons.h"
 #include "gui/widgets/ToggleButtons.h"
 #include "processor/SettingParam.h"
 
@@ -67,6 +68,14 @@ TEST (SettingSwitches, ThePanelArrowPointsDownWhileThePanelIsHiddenAndUpWhileSho
     EXPECT_FLOAT_EQ (up.shownDirection(), 0.25f);
     up.flipWhenOn = false;
     EXPECT_FLOAT_EQ (up.shownDirection(), 0.75f);
+}
+
+TEST (TwoStateButtons, TheTextIsInTheFrameworksPlainSansSerifNotTheUiTypeface)
+{
+    TextButton_TwoStates_Brimvolde button;
+    EXPECT_EQ (button.font.getTypefaceName(), juce::Font::getDefaultSansSerifFontName());
+    EXPECT_EQ (button.font.getStyleFlags(), (int) juce::Font::plain);
+    EXPECT_FLOAT_EQ (button.font.getHeight(), 18.0f);
 }
 
 TEST (GlassLooks, EachSkinDrawsItsLookWithPicturesOnlyWhereItHasThem)
