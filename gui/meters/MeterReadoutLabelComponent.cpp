@@ -1,10 +1,11 @@
 #include "MeterReadoutLabelComponent.h"
 
+#include "processor/dsp/Ballistics.h"
+
 #include <cmath>
 
 namespace
 {
-constexpr int bbcType = 2, rmsType = 5, lastNeedleType = 4;
 constexpr double needleOffsetDb = 3.9225;   // added to the level read-outs of the needle meter types
 constexpr double floorDb = -160.0;
 constexpr double bbcOverMark = 4.0;
@@ -31,18 +32,18 @@ MeterReadoutLabelComponent::MeterReadoutLabelComponent (const std::atomic<int>& 
 MeterReadoutLabelComponent::Reading MeterReadoutLabelComponent::format (double value, int meterType,
                                                                         bool plain, double threshold)
 {
-    const auto offset = meterType <= lastNeedleType && ! plain ? needleOffsetDb : 0.0;
+    const auto offset = meterType <= MeterType::ppmNordic && ! plain ? needleOffsetDb : 0.0;
     auto d = value > 0.0 ? std::max (20.0 * std::log10 (value), floorDb) : floorDb;
     d += offset;
 
     auto n = d;
     auto decimals = 1;
     auto limit = 0.0;
-    if (meterType == rmsType)
+    if (meterType == MeterType::rms)
     {
         limit = threshold;
     }
-    else if (meterType == bbcType && ! plain)
+    else if (meterType == MeterType::ppmBbc && ! plain)
     {
         n = bbcMarks (d);
         decimals = 2;
@@ -75,6 +76,8 @@ void MeterReadoutLabelComponent::timerCallback()
 {
     const auto value = std::isnan (shownSource) ? 0.0 : shownSource;   // a NaN would never compare equal
     const auto type = meterTypeSource.load (std::memory_order_relaxed);
+    if (lastMeterType < 0 && value == 0.0)
+        return;   // until a first signal the opening "-inf" stands, in every meter type
     if (value == lastValue && colourThreshold == lastThreshold && type == lastMeterType)
         return;
 

@@ -10,8 +10,11 @@
     0 dB, 4 marks for BBC, or the colour threshold for the RMS meter.
 
     The editor gives it the value from its meter snapshot; the read-out's own
-    100 ms timer reformats the text only when the value, the meter type or the
-    colour threshold changed. */
+    100 ms timer formats the first value that differs from 0 and then reformats
+    the text only when the value, the meter type or the colour threshold
+    changed. The meter type counts too: the processor's restart on a type
+    change leaves a silent read-out at 0, whose text differs between types
+    (BBC marks read "0.00", dB "-inf"). */
 class MeterReadoutLabelComponent : public juce::Component,
                                    public juce::Timer
 {
@@ -58,7 +61,7 @@ private:
     double lastValue = 0.0;
     double colourThreshold = 0.0;
     double lastThreshold = 0.0;
-    int lastMeterType = -1;          // none yet: the first tick formats
+    int lastMeterType = -1;          // none yet: nothing formatted
     bool over = false;
     juce::Colour textColours[2] { juce::Colour (0xff000000), juce::Colour (0xffff0000) };
 

@@ -103,6 +103,32 @@ TEST_F (ReadoutFixture, AMeterTypeChangeReformatsAnUnchangedValue)
     readout.setColourThreshold (3.0);
     tick (1.0);
     EXPECT_EQ (colour(), normal) << "a threshold change recolours";
+
+    // Silence after the restart a type change makes: the value stays 0, the text follows the type.
+    meterType = MeterType::ppmBbc;
+    tick (0.0);
+    EXPECT_EQ (text(), "0.00");
+    meterType = MeterType::vu;
+    tick (0.0);
+    EXPECT_EQ (text(), "-inf") << "no BBC marks left under the VU meter";
+}
+
+TEST (MeterReadoutLabelComponent, OpensOnMinusInfinityUntilTheFirstSignalInEveryType)
+{
+    for (int type : { MeterType::vu, MeterType::ppmBbc, MeterType::rms })
+    {
+        std::atomic<int> meterType { type };
+        MeterReadoutLabelComponent readout (meterType, false);
+        readout.setColourThreshold (-3.0);
+        readout.timerCallback();
+        readout.setValue (0.0);
+        readout.timerCallback();
+        EXPECT_EQ (readout.getLabel().getText(), "-inf") << type;
+
+        readout.setValue (1.0);
+        readout.timerCallback();
+        EXPECT_NE (readout.getLabel().getText(), "-inf") << type;
+    }
 }
 
 TEST_F (ReadoutFixture, RepaintsOnlyWhenTheTextOrColourChanges)
