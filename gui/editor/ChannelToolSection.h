@@ -2,6 +2,7 @@
 
 #include "gui/editor/PanelView.h"
 #include "gui/widgets/GlassButton.h"
+#include "gui/widgets/PixelScale.h"
 #include "gui/widgets/SuperKnobComposed_Param.h"
 #include "gui/widgets/TextButtons.h"
 
@@ -72,7 +73,7 @@ protected:
     PanelView layoutCommon (const PowerPlace&);
 
     float scale() const noexcept { return *guiScale; }
-    int R (double basePixels) const noexcept { return roundedPixels (*guiScale, basePixels); }
+    int R (int basePixels) const noexcept { return PixelScale::scaled (basePixels, *guiScale); }
 
     void setDependentsEnabled (bool on);
 

@@ -2,6 +2,7 @@
 
 #include "gui/editor/EditorTables.h"
 #include "gui/meters/NeedleStyle.h"
+#include "gui/widgets/PixelScale.h"
 #include "gui/widgets/Resources.h"
 #include "gui/widgets/SkinColours.h"
 #include "processor/Processor.h"
@@ -108,7 +109,7 @@ void Editor::paint (juce::Graphics& g)
 
 int Editor::scaled (int baseValue) const noexcept
 {
-    return EditorTables::scaled (baseValue, guiScale);
+    return PixelScale::scaled (baseValue, guiScale);
 }
 
 WindowView Editor::currentView() const noexcept
@@ -194,7 +195,7 @@ void Editor::resized()
 
 void Editor::updateVisibilityAndTimer()
 {
-    const auto rms = cached.meterType == 5;
+    const auto rms = cached.meterType == MeterType::rms;
     for (size_t c = 0; c < 2; ++c)
     {
         // The second meter's parts stay in place in the single view; hidden, they cost nothing.

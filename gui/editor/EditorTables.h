@@ -22,13 +22,15 @@ namespace EditorTables
     /** The size selectors' names of the sizes ("50%" .. "200%"). */
     const char* guiSizeLabel (int guiSize) noexcept;
 
-    /** One base-pixel term in pixels: the product taken in single precision,
-        rounded to the nearest integer (ties to even). Each term of a sum is
-        scaled by itself, so scaled (33) + scaled (50) need not equal scaled (83). */
-    inline int scaled (int baseValue, float scale) noexcept
-    {
-        return juce::roundToInt ((float) baseValue * scale);
-    }
+    /** All six names, in size order: the size selectors' items. */
+    const juce::StringArray& guiSizeLabels();
+
+    //==============================================================================
+    // Meter types
+
+    /** The type selectors' and the meter settings page's names of the meter
+        types, in type order ("VU" .. "RMS"); untranslated. */
+    const juce::StringArray& meterTypeNames();
 
     //==============================================================================
     // Refresh rates

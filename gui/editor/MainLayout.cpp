@@ -1,5 +1,7 @@
 #include "gui/editor/MainLayout.h"
 
+#include "gui/widgets/PixelScale.h"
+
 namespace
 {
     constexpr int displayButtonsSingle = 3, displayButtonsDual = 2;
@@ -8,7 +10,7 @@ namespace
 
 juce::Point<int> MainLayout::selectorSize (bool horizontal, bool withCaption, float s) noexcept
 {
-    const auto r = [s] (double v) { return juce::roundToInt (v * s); };
+    const auto r = [s] (int v) { return PixelScale::scaled (v, s); };
     if (! horizontal)
         return { r (112), r (94) };
     return { r (withCaption ? 166 : 110), r (62) };
@@ -16,7 +18,7 @@ juce::Point<int> MainLayout::selectorSize (bool horizontal, bool withCaption, fl
 
 MainLayout MainLayout::compute (const MainViewFlags& f, int W, int H, float s, juce::Point<int> skinSize) noexcept
 {
-    const auto r = [s] (double v) { return juce::roundToInt (v * s); };
+    const auto r = [s] (int v) { return PixelScale::scaled (v, s); };
 
     const bool mo = f.metersOnly, mm = f.monoMode(), dual = f.dual(), ct = f.channelTools;
     const int labelStrip = f.instanceLabel ? r (40) : 0;

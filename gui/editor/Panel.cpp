@@ -86,7 +86,7 @@ void Panel::applyKnobSettings()
 void Panel::resized()
 {
     const float s = *guiScale;
-    const auto T = [s] (double v) { return truncatedPixels (s, v); };
+    const auto T = [s] (int v) { return PixelScale::scaledDown (v, s); };
     const auto view = PanelView::read (processor);
 
     const bool dual = view.layout == PanelView::dual;
@@ -134,7 +134,7 @@ void Panel::paint (juce::Graphics& g)
     static const juce::Image texture = imageOf (surfaceTexturePicture());
     if (texture.isValid())
     {
-        const auto tile = textureTile (texture, juce::jmax (1, truncatedPixels (s, 1000)), juce::jmax (1, truncatedPixels (s, 500)));
+        const auto tile = textureTile (texture, juce::jmax (1, PixelScale::scaledDown (1000, s)), juce::jmax (1, PixelScale::scaledDown (500, s)));
         juce::FillType fill (tile, {});
         fill.setOpacity (0.2f);
         g.setFillType (fill);

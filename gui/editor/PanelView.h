@@ -4,8 +4,7 @@
 
 class Processor;
 
-/** Which of its three arrangements the channel-tools panel takes, and the
-    pixel rounding rules its tables are written for. */
+/** Which of its three arrangements the channel-tools panel takes. */
 struct PanelView
 {
     enum Layout { dual = 0, mono = 1, single = 2 };
@@ -19,9 +18,3 @@ struct PanelView
     bool operator== (const PanelView& o) const noexcept { return layout == o.layout && monoView == o.monoView; }
     bool operator!= (const PanelView& o) const noexcept { return ! operator== (o); }
 };
-
-/** Base pixels to pixels: rounded to the nearest integer. */
-inline int roundedPixels (float scale, double basePixels) noexcept { return juce::roundToInt (basePixels * scale); }
-
-/** Base pixels to pixels: truncated toward zero. */
-inline int truncatedPixels (float scale, double basePixels) noexcept { return (int) (basePixels * scale); }

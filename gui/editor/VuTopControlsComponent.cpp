@@ -1,11 +1,11 @@
 #include "gui/editor/VuTopControlsComponent.h"
 
+#include "gui/widgets/PixelScale.h"
 #include "gui/widgets/Resources.h"
 #include "processor/Processor.h"
 
 namespace
 {
-    constexpr int rmsMeterType = 5;
     constexpr juce::uint32 contrastOverColourOfSkin3 = 0xffc03424;
 }
 
@@ -83,7 +83,7 @@ void VuTopControlsComponent::resized()
 {
     const int w = getWidth(), h = getHeight();
     localScale = (float) w / 560.0f;
-    const auto q = [this] (int v) { return juce::roundToInt ((float) v * localScale); };
+    const auto q = [this] (int v) { return PixelScale::scaled (v, localScale); };
 
     holdReset.setBounds (q (60), q (10), juce::jmax (w - 2 * q (60), 0),
                          juce::jmax (juce::jmax (h - 2 * q (60), 0) + q (60) - q (10), 0));
@@ -129,7 +129,7 @@ void VuTopControlsComponent::updateVisibility()
     readout1.setVisible (values);
     readoutResets[0].setVisible (values);
     readoutResets[1].setVisible (values);
-    holdReset.setVisible (settingOn (Setting::ShowHoldNeedle) || processor.meterTypeIndex() == rmsMeterType);
+    holdReset.setVisible (settingOn (Setting::ShowHoldNeedle) || processor.meterTypeIndex() == MeterType::rms);
     ledReset.setVisible (true);
 }
 
@@ -150,7 +150,7 @@ void VuTopControlsComponent::timerCallback()
         readout1.setVisible (values);
     }
 
-    const bool rms = processor.meterTypeIndex() == rmsMeterType;
+    const bool rms = processor.meterTypeIndex() == MeterType::rms;
     if (holdReset.isVisible() != settingOn (Setting::ShowHoldNeedle) || (! holdReset.isVisible() && rms)
         || readoutResets[0].isVisible() != values)
         updateVisibility();

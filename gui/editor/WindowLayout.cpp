@@ -1,12 +1,12 @@
 #include "gui/editor/WindowLayout.h"
 
-#include "gui/editor/EditorTables.h"
+#include "gui/widgets/PixelScale.h"
 
 namespace WindowLayout
 {
     namespace
     {
-        using EditorTables::scaled;
+        using PixelScale::scaled;
 
         enum ViewKind { regular, metersOnly, metersOnlyHideAll };
 

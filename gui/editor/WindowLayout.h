@@ -5,7 +5,7 @@
 #include <array>
 
 /*  The window's size and the places of the meter parts, as base-pixel tables
-    per view turned into pixels by one scaling rule (EditorTables::scaled). */
+    per view turned into pixels by one scaling rule (PixelScale::scaled). */
 
 /** What decides the window's size and the meters' places. */
 struct WindowView

@@ -1,5 +1,6 @@
 #include "VuComponent.h"
 
+#include "gui/widgets/PixelScale.h"
 #include "gui/widgets/Resources.h"
 #include "processor/SettingParam.h"
 
@@ -150,7 +151,7 @@ void VuComponent::resized()
     }
 
     const auto s = faceScale = (float) getWidth() / baseFaceWidth;
-    const auto r = [s] (int v) { return juce::roundToInt ((float) v * s); };
+    const auto r = [s] (int v) { return PixelScale::scaled (v, s); };
 
     background->setBounds (getLocalBounds());
 

@@ -7,6 +7,7 @@
 
 #include "gui/meters/KPeakMeter.h"
 #include "gui/meters/VuComponent.h"
+#include "gui/widgets/PixelScale.h"
 #include "gui/widgets/Resources.h"
 
 #include <cmath>
@@ -19,7 +20,7 @@ struct BarsOnFace : juce::Component
 {
     BarsOnFace (float guiScale, int skin, bool contrast, int rmsOffset, float rmsDb, float peakDb)
     {
-        const auto sc = [guiScale] (int v) { return juce::roundToInt ((float) v * guiScale); };
+        const auto sc = [guiScale] (int v) { return PixelScale::scaled (v, guiScale); };
         const auto colours = meterColourRow (skin, contrast);
 
         face.setContrast (contrast);

@@ -7,6 +7,7 @@
 #include "Gallery.h"
 
 #include "gui/widgets/LookAndFeelSkins.h"
+#include "gui/widgets/PixelScale.h"
 #include "gui/widgets/Resources.h"
 #include "gui/widgets/RotaryIndicatorComponent.h"
 #include "gui/widgets/SkinColours.h"
@@ -17,7 +18,7 @@ namespace
 {
 constexpr float guiScales[] = { 0.31f, 0.38f, 0.44f, 0.54f, 0.64f, 0.70f };
 
-int scaled (int base, float scale) { return juce::roundToInt ((float) base * scale); }
+int scaled (int base, float scale) { return PixelScale::scaled (base, scale); }
 
 /** The average colour of a picture skin's background, else the skin's panel colour. */
 juce::Colour backdropColour (int skin)

@@ -11,6 +11,7 @@
 #include "gui/meters/KPeakMeter.h"
 #include "gui/meters/MeterReadoutLabelComponent.h"
 #include "gui/widgets/LookAndFeelSkins.h"
+#include "gui/widgets/PixelScale.h"
 #include "gui/widgets/Resources.h"
 #include "gui/widgets/SkinColours.h"
 
@@ -20,7 +21,7 @@ namespace
 {
 constexpr float guiScale = 0.54f;   // GUI size 3, the default
 
-int scaled (int v, float scale = guiScale) { return juce::roundToInt ((float) v * scale); }
+int scaled (int v, float scale = guiScale) { return PixelScale::scaled (v, scale); }
 double gainOf (double db) { return std::pow (10.0, db / 20.0); }
 
 /** A patch of meter face with one instrument on it, the way it sits in the window. */
