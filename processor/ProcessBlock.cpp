@@ -3,6 +3,7 @@
 
 #include "processor/Decibels.h"
 #include "processor/Processor.h"
+#include "processor/RmsOffsets.h"
 #include "processor/SampleLoop.h"
 
 #include "processor/dsp/ChannelFilters.h"
@@ -24,24 +25,6 @@ namespace CalibrationOffsetDb
     constexpr float ppmEbu = 0.06f;
     constexpr float ppmNordic = 0.05f;
 }
-
-// The RMS meter's five offsets (setting RmsOffset): calibration, K-scale shown, K-system
-// gain of the peak read-out and the scale offset of the needle mapping.
-struct RmsOffsetRow
-{
-    float calibrationDb;
-    int scaleId;      // 0 none, 10 K-12, 12 K-14, 18 K-20
-    float kGain;      // the K-system's headroom as a gain
-    int scaleOffset;  // dB
-};
-
-constexpr RmsOffsetRow rmsOffsetRows[] = {
-    { 0.0f, 0, 1.0f, 7 },           // plain
-    { -3.0f, 0, 1.0f, 7 },          // +3 dB (AES-17)
-    { -15.0f, 10, 3.9810717f, 15 }, // K-12
-    { -17.0f, 12, 5.0118723f, 17 }, // K-14
-    { -23.0f, 18, 10.0f, 23 },      // K-20
-};
 
 // Fades all channels out over the first half of the block and in over the second half
 // around a stage whose type changed.
@@ -232,7 +215,7 @@ void Processor::setUpMeters (Block& b)
         case MeterType::ppmNordic: calibrationDb = setting (Setting::CalNordic) + CalibrationOffsetDb::ppmNordic; break;
         default:
         {
-            const auto& row = rmsOffsetRows[juce::jlimit (0, 4, juce::roundToInt (setting (Setting::RmsOffset)))];
+            const auto& row = RmsOffsets::limited (juce::roundToInt (setting (Setting::RmsOffset)));
             calibrationDb = row.calibrationDb;
             scaleId = row.scaleId;
             kGain = row.kGain;

@@ -1,9 +1,6 @@
 #include "CalibrationBarSliderComponent.h"
 
-namespace
-{
-constexpr int rmsType = 5;
-}
+#include "processor/dsp/Ballistics.h"
 
 CalibrationBarSliderComponent::CalibrationBarSliderComponent (const std::atomic<int>& meterType,
                                                               const Settings& calibrationSettings)
@@ -24,7 +21,7 @@ CalibrationBarSliderComponent::~CalibrationBarSliderComponent() = default;
 
 cParam* CalibrationBarSliderComponent::shownSetting (int meterType) const noexcept
 {
-    if (meterType == rmsType)
+    if (meterType == MeterType::rms)
         return nullptr;
     return settings[juce::isPositiveAndBelow (meterType, (int) settings.size()) ? (size_t) meterType : 0];
 }

@@ -1,24 +1,12 @@
 #include "KPeakMeter.h"
+#include "RmsScale.h"
+
+#include "processor/RmsOffsets.h"
 
 #include <cmath>
 
 namespace
 {
-// K reference and level offset (dB) per RMS offset index; the K reference
-// also places the zones and the level on the arc.
-struct KPair
-{
-    float reference, offset;
-};
-
-constexpr KPair kPairs[] = {
-    { 2.0f, 4.0f },    // no offset
-    { 2.0f, 4.0f },    // +3 dB (AES-17)
-    { 10.0f, 0.0f },   // K-12
-    { 12.0f, 0.0f },   // K-14
-    { 18.0f, 0.0f },   // K-20
-};
-
 constexpr float ringThickness = 0.94f;   // inner circle proportion: a ring 6 % of the radius thick
 constexpr float markerLength = 0.025f;
 constexpr float markerLastStart = 0.96f;
@@ -30,17 +18,6 @@ enum ZoneSegment
 };
 
 constexpr juce::uint8 quietAlpha = 89, loudAlpha = 178, belowComfortMarkerAlpha = 128;
-
-// The RMS scale's compression of its low end: below -0.5 halfway back, then
-// below -0.75 a third of the way back.
-float compressZoneAngle (float angle) noexcept
-{
-    if (angle < -0.5f)
-        angle += (-0.5f - angle) * 0.5f;
-    if (angle < -0.75f)
-        angle += (-0.75f - angle) * 0.333f;
-    return angle;
-}
 }
 
 KPeakMeter::KPeakMeter (bool isMarker) : marker (isMarker)
@@ -67,8 +44,7 @@ float KPeakMeter::levelAngle (float levelAfterGain, float kReferenceDb) noexcept
 
 float KPeakMeter::zoneAngle (float thresholdDb, float kReferenceDb) noexcept
 {
-    const auto angle = (thresholdDb - kReferenceDb + 33.0f - 2.47f) / 33.0f * 1.97f - 0.985f;
-    return std::max (compressZoneAngle (angle), arcStart);
+    return std::max (RmsScale::zoneAngle (thresholdDb - kReferenceDb), arcStart);
 }
 
 float KPeakMeter::drawnLevelKey (float angle) const noexcept
@@ -172,15 +148,16 @@ void KPeakMeter::setZones (float redThresholdDb, float comfortZoneDb)
 
 void KPeakMeter::setRmsOffset (int index)
 {
-    if (! juce::isPositiveAndBelow (index, (int) std::size (kPairs)))
+    const auto* row = RmsOffsets::find (index);
+    if (row == nullptr)
         return;
 
-    const auto& pair = kPairs[index];
-    if (pair.reference == kReference && pair.offset == levelOffset)
+    const auto reference = (float) row->kReferenceDb;
+    if (reference == kReference && row->barLevelOffsetDb == levelOffset)
         return;
 
-    kReference = pair.reference;
-    levelOffset = pair.offset;
+    kReference = reference;
+    levelOffset = row->barLevelOffsetDb;
     updateGeometry();
     repaint();
 }

@@ -1,26 +1,11 @@
 #include "RmsScale.h"
 
+#include "processor/RmsOffsets.h"
+
 namespace RmsScale
 {
     namespace
     {
-        // The lower end of the scale is squeezed so that very low thresholds
-        // still leave room for the numbers: halfway back below -0.5, then a
-        // third of the way back below -0.75.
-        float compress (float a) noexcept
-        {
-            if (a < -0.5f)
-                a += (-0.5f - a) * 0.5f;
-            if (a < -0.75f)
-                a += (-0.75f - a) * 0.333f;
-            return a;
-        }
-
-        float angleOf (float decibelsFromTop) noexcept
-        {
-            return (decibelsFromTop + 33.0f - 2.47f) / 33.0f * 1.97f - 0.985f;
-        }
-
         struct Slot
         {
             int offset;
@@ -36,15 +21,8 @@ namespace RmsScale
 
     int kReferenceFor (int rmsOffset, int previous) noexcept
     {
-        switch (rmsOffset)
-        {
-            case 0:
-            case 1: return 2;
-            case 2: return 10;
-            case 3: return 12;
-            case 4: return 18;
-            default: return previous;
-        }
+        const auto* row = RmsOffsets::find (rmsOffset);
+        return row != nullptr ? row->kReferenceDb : previous;
     }
 
     juce::String legendFor (int rmsOffset)
@@ -59,14 +37,28 @@ namespace RmsScale
         }
     }
 
+    float zoneAngle (float decibelsFromReference) noexcept
+    {
+        auto a = (decibelsFromReference + 33.0f - 2.47f) / 33.0f * 1.97f - 0.985f;
+
+        // The lower end of the scale is squeezed so that very low thresholds
+        // still leave room for the numbers: halfway back below -0.5, then a
+        // third of the way back below -0.75.
+        if (a < -0.5f)
+            a += (-0.5f - a) * 0.5f;
+        if (a < -0.75f)
+            a += (-0.75f - a) * 0.333f;
+        return a;
+    }
+
     float redThresholdAngle (int R, int K) noexcept
     {
-        return compress (angleOf ((float) (R - K)));
+        return zoneAngle ((float) (R - K));
     }
 
     float comfortStartAngle (int R, int K, int Z) noexcept
     {
-        return std::max (compress (angleOf ((float) (R - K - Z))), scaleStart);
+        return std::max (zoneAngle ((float) (R - K - Z)), scaleStart);
     }
 
     float majorSplit (int R, int K) noexcept

@@ -24,6 +24,11 @@ namespace RmsScale
     /** The legend under "RMS": empty for no offset and for unknown choices. */
     juce::String legendFor (int rmsOffset);
 
+    /** The angle of a zone edge that lies this many dB from the K reference
+        (R - K for the red band), with the scale's squeeze of its low end;
+        not limited to the scale. */
+    float zoneAngle (float decibelsFromReference) noexcept;
+
     /** Where the red band starts. */
     float redThresholdAngle (int R, int K) noexcept;
 
