@@ -9,6 +9,7 @@
 #include "processor/SettingParam.h"
 #include "processor/SampleLoop.h"
 #include "processor/SettingTable.h"
+#include "processor/SkinIndex.h"
 #include "processor/dsp/Ballistics.h"
 #include "processor/dsp/DesignInputs.h"
 #include "processor/dsp/DynamicEq.h"
@@ -181,14 +182,14 @@ public:
     //==============================================================================
     // Display tables, and the raw display members limited to them
 
-    static constexpr int numSkins = 8;
+    static constexpr int numSkins = SkinIndex::count;
     static constexpr int numGuiSizes = 6;
     static constexpr int numDisplaySoloModes = 3;
     static constexpr int numDisplayDuoModes = 2;
     static constexpr int numWeightings = 6;
     static constexpr int numMeterTypes = 6;   // 0 VU, 1 PPM DIN, 2 PPM BBC, 3 PPM EBU, 4 PPM Nordic, 5 RMS
 
-    int skinIndex() const noexcept          { return juce::jlimit (0, numSkins - 1, skin.load (std::memory_order_relaxed)); }
+    int skinIndex() const noexcept          { return SkinIndex::limited (skin.load (std::memory_order_relaxed)); }
     int guiSizeIndex() const noexcept       { return juce::jlimit (0, numGuiSizes - 1, guiSize.load (std::memory_order_relaxed)); }
     int displaySoloIndex() const noexcept   { return juce::jlimit (0, numDisplaySoloModes - 1, displaySolo.load (std::memory_order_relaxed)); }
     int displayDuoIndex() const noexcept    { return juce::jlimit (0, numDisplayDuoModes - 1, displayDuo.load (std::memory_order_relaxed)); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/SkinIndex.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -15,13 +17,13 @@
 
 namespace Skin
 {
-    constexpr int count = 8;
+    constexpr int count = SkinIndex::count;
 
     /** Skins 0..3 draw pictures (glass, filmstrips, combo pictures); 4..7 vectors. */
     constexpr int firstVectorSkin = 4;
 
     /** The skin as an index into the tables: outside 0..7 the nearest end. */
-    constexpr int clamp (int skin) noexcept { return skin < 0 ? 0 : (skin >= count ? count - 1 : skin); }
+    constexpr int clamp (int skin) noexcept { return SkinIndex::limited (skin); }
 
     /** The names shown in the skin selectors. */
     const juce::StringArray& names();
