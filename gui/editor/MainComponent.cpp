@@ -1,13 +1,12 @@
 #include "gui/editor/MainComponent.h"
 
+#include "gui/editor/EditorTables.h"
 #include "gui/widgets/Resources.h"
 #include "gui/widgets/SkinColours.h"
 #include "processor/Processor.h"
 
 namespace
 {
-    constexpr int rmsMeterType = 5;
-
     /** Per skin: the rotary indicators' ring and the indicator labels' colour. */
     struct SkinAccent
     {
@@ -184,17 +183,17 @@ MainComponent::MainComponent (Processor& p, const float* scale)
         "only - centered(L (c)), right channel only - centered (R (c)), mid(mono-sum) (M), side(difference) (S) or "
         "side(difference) - centered (S (c)) signal");
 
-    fill (skinSelector.getComboBox(), { "creme", "blue", "woody", "neon", "brown", "beige", "green", "sky" }, false);
+    fill (skinSelector.getComboBox(), Skin::names(), false);
     skinSelector.setCaption ("SKIN:");
     skinSelector.getComboBox().setTooltip ("left click to select the skin for the GUI from the dropdown menu, use "
                                            "right-click to switch through the different options");
-    fill (sizeSelector.getComboBox(), { "50%", "75%", "100%", "125%", "150%", "200%" }, false);
+    fill (sizeSelector.getComboBox(), EditorTables::guiSizeLabels(), false);
     sizeSelector.setCaption ("SIZE:");
     sizeSelector.getComboBox().setTooltip (
         "left click to select the size of the plugin window from the drop down list. Alternatively you can right click to "
         "cycle through the available sizes. Right click while holding down the Alt-key cycles through modes in the "
         "opposite direction.");
-    fill (typeSelector.getComboBox(), { "VU", "DIN", "BBC", "EBU", "Nordic", "RMS" }, true);
+    fill (typeSelector.getComboBox(), EditorTables::meterTypeNames(), true);
     typeSelector.setCaption ("TYPE");
     typeSelector.getComboBox().setTooltip ("left click to select meter type from the dropdown menu, use right-click to "
                                            "switch through the different options");
@@ -428,8 +427,8 @@ void MainComponent::updateVisibility()
 void MainComponent::updateForMeterType (int meterType)
 {
     const bool metersOnly = settingOn (Setting::ShowMetersOnly);
-    calibrationBar.setVisible (! metersOnly && meterType < rmsMeterType);
-    weightingSelector.setVisible (! metersOnly && meterType == rmsMeterType);
+    calibrationBar.setVisible (! metersOnly && meterType < MeterType::rms);
+    weightingSelector.setVisible (! metersOnly && meterType == MeterType::rms);
 }
 
 //==============================================================================
@@ -464,7 +463,7 @@ void MainComponent::setSkin (int requested)
     for (auto& row : topControls)
         row->setSkin (skin);
 
-    colourMetersOnlyControls();
+    metersOnlyControls.applySkinColours (getLookAndFeel());
 
     for (auto& trim : trims)
         trim->applySkin (skin);
@@ -476,27 +475,6 @@ void MainComponent::setSkin (int requested)
 
     updateVisibility();
     repaint();
-}
-
-void MainComponent::colourMetersOnlyControls()
-{
-    auto& look = getLookAndFeel();
-    const auto a = colourOf (look, juce::ComboBox::backgroundColourId);
-    const auto t = colourOf (look, juce::ComboBox::textColourId);
-    auto& strip = metersOnlyControls;
-
-    for (juce::ComboBox* box : { (juce::ComboBox*) &strip.getTypeSelector(), (juce::ComboBox*) &strip.getSkinSelector(),
-                                 (juce::ComboBox*) &strip.getSizeSelector(), (juce::ComboBox*) &strip.getSingleDisplaySelector(),
-                                 (juce::ComboBox*) &strip.getDualDisplaySelector(), (juce::ComboBox*) &strip.getWeightingSelector() })
-        box->setColour (juce::ComboBox::textColourId, t);
-
-    auto& slider = strip.getReferenceSlider();
-    slider.setColour (juce::Slider::textBoxTextColourId, t);
-    slider.setColour (juce::Slider::textBoxBackgroundColourId, a);
-    slider.setColour (juce::Slider::textBoxHighlightColourId, t);
-    strip.getLook().setColour (juce::PopupMenu::backgroundColourId, a);
-    strip.getLook().setColour (juce::PopupMenu::textColourId, t);
-    strip.repaint();
 }
 
 void MainComponent::applyKnobSettings()
@@ -558,7 +536,7 @@ void MainComponent::timerCallback()
         resized();
 
     updateRotaryIndicators();
-    compensationButton.setVisible (processor.meterTypeIndex() == rmsMeterType);
+    compensationButton.setVisible (processor.meterTypeIndex() == MeterType::rms);
     followLink();
     updateVisibility();
 }

@@ -115,7 +115,6 @@ private:
     void applyLayout (const MainLayout&);
     void updateRotaryIndicators();
     void followLink();
-    void colourMetersOnlyControls();
 
     Processor& processor;
     Background background;

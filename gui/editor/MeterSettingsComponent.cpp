@@ -1,5 +1,6 @@
 #include "gui/editor/MeterSettingsComponent.h"
 
+#include "gui/editor/EditorTables.h"
 #include "processor/Processor.h"
 
 #include <cmath>
@@ -7,8 +8,6 @@
 namespace
 {
 constexpr int meterTypeRadioGroup = 1234;
-constexpr int vuType = 0;
-constexpr int rmsType = 5;
 
 const juce::Colour caption15 { 0xffd5d5d5 };
 const juce::Colour heading { 0xffff9700 };
@@ -41,7 +40,6 @@ const juce::Rectangle<float> frames[] = {
 
 const Setting::Id riseSettings[] = { Setting::RiseVU, Setting::RiseDIN, Setting::RiseBBC, Setting::RiseEBU, Setting::RiseNordic };
 const Setting::Id fallSettings[] = { Setting::FallVU, Setting::FallDIN, Setting::FallBBC, Setting::FallEBU, Setting::FallNordic };
-const char* const meterTypeNames[] = { "VU", "DIN", "BBC", "EBU", "Nordic", "RMS" };
 }
 
 MeterSettingsComponent::MeterSettingsComponent (Processor& p)
@@ -54,8 +52,9 @@ MeterSettingsComponent::MeterSettingsComponent (Processor& p)
     for (int i = 0; i < (int) meterTypeButtons.size(); ++i)
     {
         auto& button = meterTypeButtons[(size_t) i];
-        button.setName (meterTypeNames[i]);
-        button.setButtonText (juce::translate (meterTypeNames[i]));
+        const auto& name = EditorTables::meterTypeNames()[i];
+        button.setName (name);
+        button.setButtonText (juce::translate (name));
         button.setRadioGroupId (meterTypeRadioGroup);
         button.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
         button.setClickingTogglesState (true);
@@ -205,8 +204,8 @@ float MeterSettingsComponent::settingValue (Setting::Id id) const
 void MeterSettingsComponent::updateVisibility()
 {
     const int type = processor.meterTypeIndex();
-    const bool vu = type == vuType;
-    const bool rms = type == rmsType;
+    const bool vu = type == MeterType::vu;
+    const bool rms = type == MeterType::rms;
     const bool ppm = ! vu && ! rms;
     const bool integrating = vu && juce::roundToInt (settingValue (Setting::VUmode)) >= 2;
 

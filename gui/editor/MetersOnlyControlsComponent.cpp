@@ -1,11 +1,11 @@
 #include "gui/editor/MetersOnlyControlsComponent.h"
 
+#include "gui/editor/EditorTables.h"
+#include "gui/widgets/SkinColours.h"
 #include "processor/Processor.h"
 
 namespace
 {
-    constexpr int rmsMeterType = 5;
-
     const char* const displaySelectorTooltip
         = "left click to select channel display mode from the dropdown menu, use right-click to switch through the different options";
 
@@ -37,11 +37,11 @@ MetersOnlyControlsComponent::MetersOnlyControlsComponent (Processor& p)
     referenceSlider.setTooltip ("click or click/drag to set the refererence level for the selected meter type");
     referenceSlider.addListener (this);
 
-    fill (typeSelector, { "VU", "DIN", "BBC", "EBU", "Nordic", "RMS" }, true,
+    fill (typeSelector, EditorTables::meterTypeNames(), true,
           "left click to select meter type from the dropdown menu, use right-click to switch through the different options");
-    fill (skinSelector, { "creme", "blue", "woody", "neon", "brown", "beige", "green", "sky" }, false,
+    fill (skinSelector, Skin::names(), false,
           "left click to select the skin for the GUI from the dropdown menu, use right-click to switch through the different options");
-    fill (sizeSelector, { "50%", "75%", "100%", "125%", "150%", "200%" }, false,
+    fill (sizeSelector, EditorTables::guiSizeLabels(), false,
           "left click to select the size of the plugin window from the drop down list. Alternatively you can right click to cycle "
           "through the available sizes. Right click while holding down the Alt-key cycles through modes in the opposite direction.");
     fill (singleDisplaySelector, { "MonoSum", "Stereo", "MidSide" }, false, displaySelectorTooltip);
@@ -68,6 +68,26 @@ MetersOnlyControlsComponent::~MetersOnlyControlsComponent()
     singleDisplaySelector.removeListener (this);
     dualDisplaySelector.removeListener (this);
     setLookAndFeel (nullptr);
+}
+
+void MetersOnlyControlsComponent::applySkinColours (juce::LookAndFeel& skinLook)
+{
+    const auto colourOf = [&skinLook] (int id)
+    {
+        return skinLook.isColourSpecified (id) ? skinLook.findColour (id) : juce::Colours::black;
+    };
+    const auto a = colourOf (juce::ComboBox::backgroundColourId);
+    const auto t = colourOf (juce::ComboBox::textColourId);
+
+    for (auto* box : { &typeSelector, &skinSelector, &sizeSelector, &singleDisplaySelector, &dualDisplaySelector, &weightingSelector })
+        box->setColour (juce::ComboBox::textColourId, t);
+
+    referenceSlider.setColour (juce::Slider::textBoxTextColourId, t);
+    referenceSlider.setColour (juce::Slider::textBoxBackgroundColourId, a);
+    referenceSlider.setColour (juce::Slider::textBoxHighlightColourId, t);
+    look.setColour (juce::PopupMenu::backgroundColourId, a);
+    look.setColour (juce::PopupMenu::textColourId, t);
+    repaint();
 }
 
 int MetersOnlyControlsComponent::calibrationSettingOf (int meterType) noexcept
@@ -107,7 +127,7 @@ void MetersOnlyControlsComponent::timerCallback()
 
     // The raw field may hold anything a state carried; only the known types have a calibration.
     const int type = processor.meterType.load (std::memory_order_relaxed);
-    const bool rms = processor.meterTypeIndex() == rmsMeterType;
+    const bool rms = processor.meterTypeIndex() == MeterType::rms;
     referenceSlider.setVisible (! rms);
     weightingSelector.setVisible (rms);
 

@@ -24,6 +24,11 @@ public:
     void sliderDragEnded (juce::Slider*) override {}
     void comboBoxChanged (juce::ComboBox*) override {}
 
+    /** Takes the text and background colours of the skin's combo boxes from
+        the skin's look-and-feel, for the selectors, the reference slider's
+        text box and the menus. */
+    void applySkinColours (juce::LookAndFeel& skinLook);
+
     /** The calibration setting of a meter type 0..4 (VU, DIN, BBC, EBU,
         Nordic); none for RMS or a value outside the table. */
     static int calibrationSettingOf (int meterType) noexcept;
