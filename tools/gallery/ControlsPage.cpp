@@ -10,6 +10,7 @@
 #include "gui/editor/PresetBrowserComponent.h"
 #include "gui/editor/VuTopControlsComponent.h"
 #include "gui/widgets/LookAndFeelSkins.h"
+#include "gui/widgets/PixelScale.h"
 #include "gui/widgets/SkinColours.h"
 #include "processor/Processor.h"
 
@@ -70,7 +71,7 @@ OXLO_GALLERY_PAGE ("editor/panel")
         {
             Panel panel (processor, &scale);
             panel.setSkin (skin);
-            panel.setBounds (0, 0, juce::roundToInt (view.width * scale), juce::roundToInt (view.height * scale));
+            panel.setBounds (0, 0, PixelScale::scaled (view.width, scale), PixelScale::scaled (view.height, scale));
             GalleryContext::settle (panel);
             panel.resized();
             sheet.add (panel, "skin " + juce::String (skin));
@@ -83,7 +84,7 @@ OXLO_GALLERY_PAGE ("editor/controls")
 {
     Processor processor;
     const float scale = galleryScale;
-    const auto r = [scale] (int v) { return juce::roundToInt ((float) v * scale); };
+    const auto r = [scale] (int v) { return PixelScale::scaled (v, scale); };
     processor.setPresetName ("Standard VU");
 
     GallerySheet sheet ("Monitor section (in place, M lit; centred, S lit), preset bar (dual, single, meters-only), "
@@ -125,8 +126,9 @@ OXLO_GALLERY_PAGE ("editor/controls")
             processor.meterType = type;
             MetersOnlyControlsComponent strip (processor);
             strip.setBounds (0, r (10), r (570), r (30));
-            GalleryContext::settle (strip);
             SkinBackdrop backdrop (strip, skin, r (20));
+            strip.applySkinColours (*backdrop.look);
+            GalleryContext::settle (strip);
             sheet.add (backdrop, name + (type == 0 ? ", strip VU" : ", strip RMS"));
         }
         sheet.newRow();

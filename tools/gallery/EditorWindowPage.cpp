@@ -6,12 +6,11 @@
 
 #include "gui/editor/Editor.h"
 #include "gui/editor/EditorTables.h"
+#include "gui/widgets/SkinColours.h"
 #include "processor/Processor.h"
 
 namespace
 {
-    const char* const skinNames[] = { "creme", "blue", "woody", "neon", "brown", "beige", "green", "sky" };
-
     struct View
     {
         const char* name;
@@ -66,7 +65,7 @@ namespace
             {
                 for (auto& view : views)
                     sheet.add (window (p, skin, guiSize, view, contrast),
-                               juce::String (skin) + " " + skinNames[skin] + ", " + view.name);
+                               juce::String (skin) + " " + Skin::names()[skin] + ", " + view.name);
                 sheet.newRow();
             }
 
@@ -94,7 +93,7 @@ OXLO_GALLERY_PAGE ("editor/window")
         for (int skin = first; skin < first + 2; ++skin)
             for (auto contrast : { false, true })
                 sheet.add (window (processor, skin, 3, views[0], contrast),
-                           juce::String (skin) + " " + skinNames[skin] + (contrast ? ", contrast on" : ""));
+                           juce::String (skin) + " " + Skin::names()[skin] + (contrast ? ", contrast on" : ""));
         context.write ("editor/window-detail-skins" + juce::String (first) + "-" + juce::String (first + 1), sheet);
     }
 }

@@ -1,17 +1,17 @@
 // The whole window as the main layout lays it out, one sheet per skin: the
 // dual view with the panel open and closed, the mid/side view with every
 // trim in use, the single view, a mono channel with and without channel
-// tools, and the meters-only view with its controls shown and hidden.
+// tools, and the meters-only views (dual and single) with their controls
+// shown and hidden.
 
 #include "Gallery.h"
 
 #include "gui/editor/Editor.h"
+#include "gui/widgets/SkinColours.h"
 #include "processor/Processor.h"
 
 namespace
 {
-const char* const skinNames[] = { "creme", "blue", "woody", "neon", "brown", "beige", "green", "sky" };
-
 struct LayoutView
 {
     const char* name;
@@ -28,6 +28,7 @@ const LayoutView layoutViews[] = {
     { "mono channel, no channel tools", false, false, false, false, false, true, false, true },
     { "meters only", true, true, false, false, true, false, false, false },
     { "meters only, all hidden", true, true, true, false, true, false, false, false },
+    { "meters only single", false, true, false, false, true, false, false, false },
     { "meters only single, all hidden, label", false, true, true, false, true, false, false, true },
 };
 
@@ -47,7 +48,7 @@ juce::Image windowPicture (Processor& p, int skin, const LayoutView& v)
     set (Setting::ShowInstanceLabel, v.label);
     set (Setting::ShowMeterValues, true);
     set (Setting::ShowHoldNeedle, true);
-    p.meterType = v.midSide ? 5 : 0;
+    p.meterType = v.midSide ? MeterType::rms : MeterType::vu;
     p.setInstanceLabel ("Lead vocal");
 
     // Trims in use, so the rings around the knobs show in the dual views.
@@ -71,7 +72,7 @@ OXLO_GALLERY_PAGE ("editor/layout")
 
     for (int skin = 0; skin < 8; ++skin)
     {
-        GallerySheet sheet ("Main layout at GUI size 3 (125%), skin " + juce::String (skin) + " " + skinNames[skin], 2);
+        GallerySheet sheet ("Main layout at GUI size 3 (125%), skin " + juce::String (skin) + " " + Skin::names()[skin], 2);
         for (const auto& view : layoutViews)
             sheet.add (windowPicture (processor, skin, view), view.name);
         context.write ("editor/layout-skin" + juce::String (skin), sheet);

@@ -4,17 +4,18 @@
 
 #include "Gallery.h"
 
+#include "gui/editor/EditorTables.h"
 #include "gui/meters/NeedleStyle.h"
 #include "gui/meters/VUneedleComponent.h"
 #include "gui/meters/VuComponent.h"
+#include "gui/widgets/PixelScale.h"
 #include "gui/widgets/Resources.h"
+#include "gui/widgets/SkinColours.h"
 #include "processor/dsp/Ballistics.h"
 #include "processor/dsp/NeedleMapping.h"
 
 namespace
 {
-    constexpr float guiScales[] = { 0.31f, 0.38f, 0.44f, 0.54f, 0.64f, 0.70f };
-    const char* const skinNames[] = { "creme", "blue", "woody", "neon", "brown", "beige", "green", "sky" };
     const char* const typeNames[] = { "VU", "PPM DIN", "PPM BBC", "PPM EBU", "PPM Nordic", "RMS" };
     const char* const rmsNames[] = { "none", "AES-17", "K-12", "K-14", "K-20" };
     constexpr int rmsScaleOffsets[] = { 7, 7, 15, 17, 23 };
@@ -26,7 +27,7 @@ namespace
         MeterPreview (float guiScale, int skin, bool contrast, int type, int rmsOffset, float needleValue,
                       int redThreshold = 0, int comfortZone = 12)
         {
-            const auto sc = [guiScale] (int v) { return juce::roundToInt ((float) v * guiScale); };
+            const auto sc = [guiScale] (int v) { return PixelScale::scaled (v, guiScale); };
             const auto origin = juce::Point<int> (sc (50), sc (118));
 
             face.setContrast (contrast);
@@ -86,8 +87,8 @@ namespace
             for (bool contrast : { false, true })
                 for (const auto& r : readingsFor (type, rmsOffset))
                 {
-                    MeterPreview meter (guiScales[3], skin, contrast, type, rmsOffset, r.value);
-                    sheet.add (meter, juce::String (skinNames[skin]) + (contrast ? " C " : " ") + r.name + " "
+                    MeterPreview meter (EditorTables::guiScaleFor (3), skin, contrast, type, rmsOffset, r.value);
+                    sheet.add (meter, Skin::names()[skin] + (contrast ? " C " : " ") + r.name + " "
                                           + juce::String (r.value, 3));
                 }
             sheet.newRow();
@@ -109,11 +110,11 @@ OXLO_GALLERY_PAGE ("meters/sizes")
     GallerySheet sheet ("VU, creme, at every GUI size (needle at the reference mark)", 3);
     for (int size = 0; size < 6; ++size)
     {
-        MeterPreview meter (guiScales[size], 0, false, MeterType::vu, 0, readingsFor (MeterType::vu, 0)[1].value);
+        MeterPreview meter (EditorTables::guiScaleFor (size), 0, false, MeterType::vu, 0, readingsFor (MeterType::vu, 0)[1].value);
         sheet.add (meter, "GUI size " + juce::String (size));
     }
     // The maker's name shows only in the meters-only view with everything else hidden.
-    MeterPreview named (guiScales[3], 2, false, MeterType::ppmNordic, 0, 0.5f);
+    MeterPreview named (EditorTables::guiScaleFor (3), 2, false, MeterType::ppmNordic, 0, 0.5f);
     named.face.setMetersOnlyState (true, true);
     sheet.add (named, "meters only, hide all: name shown");
     context.write ("meters/sizes", sheet);
@@ -130,7 +131,7 @@ OXLO_GALLERY_PAGE ("meters/detail")
     for (auto [type, offset] : meters)
     {
         const auto reading = readingsFor (type, offset)[1];
-        MeterPreview meter (guiScales[5], 5, false, type, offset, reading.value);
+        MeterPreview meter (EditorTables::guiScaleFor (5), 5, false, type, offset, reading.value);
         sheet.add (meter, juce::String (typeNames[type]) + (type == MeterType::rms ? juce::String (" ") + rmsNames[offset] : "")
                               + " " + reading.name + " " + juce::String (reading.value, 3), 1.5f);
     }
@@ -145,7 +146,7 @@ OXLO_GALLERY_PAGE ("meters/rms-zones")
     {
         for (auto [R, Z] : zones)
         {
-            MeterPreview meter (guiScales[3], 0, false, MeterType::rms, offset, 0.5f, R, Z);
+            MeterPreview meter (EditorTables::guiScaleFor (3), 0, false, MeterType::rms, offset, 0.5f, R, Z);
             sheet.add (meter, juce::String (rmsNames[offset]) + " R " + juce::String (R) + " Z " + juce::String (Z));
         }
         sheet.newRow();
@@ -166,7 +167,8 @@ OXLO_GALLERY_PAGE ("meters/needles")
             VUneedleComponent needle;
             NeedleStyle::forSkin (skin, contrast).applyTo (needle);
             needle.setNeedleColour (row.first);
-            needle.setBoundsAndRebuild (0, 0, juce::roundToInt (460 * guiScales[5]), juce::roundToInt (229 * guiScales[5]));
+            const auto s = EditorTables::guiScaleFor (5);
+            needle.setBoundsAndRebuild (0, 0, PixelScale::scaled (460, s), PixelScale::scaled (229, s));
             needle.setValue (0.7f);
 
             juce::Image picture (juce::Image::ARGB, needle.getWidth() / 2, needle.getHeight(), true);
@@ -176,7 +178,7 @@ OXLO_GALLERY_PAGE ("meters/needles")
                 g.setOrigin (-needle.getWidth() / 2, 0); // the right half: the needle leans right
                 needle.paintEntireComponent (g, false);
             }
-            sheet.add (picture, juce::String (skinNames[skin]) + (contrast ? " C" : "") + " shape "
+            sheet.add (picture, Skin::names()[skin] + (contrast ? " C" : "") + " shape "
                                     + juce::String (needle.getShape()));
         }
         sheet.newRow();

@@ -4,14 +4,13 @@
 
 #include "Gallery.h"
 
+#include "gui/editor/EditorTables.h"
 #include "gui/editor/GlobalSettingsComponent.h"
 #include "gui/editor/MeterSettingsComponent.h"
 #include "processor/Processor.h"
 
 namespace
 {
-    const char* const typeNames[] = { "VU", "DIN", "BBC", "EBU", "Nordic", "RMS" };
-
     void set (Processor& p, Setting::Id id, float realValue) { p.settings[id]->setRealValue (realValue); }
 
     void addMeterPage (GallerySheet& sheet, Processor& p, const juce::String& caption, float scale = 1.0f)
@@ -30,7 +29,7 @@ OXLO_GALLERY_PAGE ("editor/settings-pages")
     for (int type = 0; type < Processor::numMeterTypes; ++type)
     {
         p.meterType = type;
-        addMeterPage (meter, p, juce::String (typeNames[type]) + (type == 0 ? " (VU mode Oxlo 2)" : ""));
+        addMeterPage (meter, p, EditorTables::meterTypeNames()[type] + (type == 0 ? " (VU mode Oxlo 2)" : ""));
     }
 
     p.meterType = 0;
