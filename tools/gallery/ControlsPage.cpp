@@ -121,6 +121,7 @@ OXLO_GALLERY_PAGE ("editor/controls")
         }
         processor.settings[Setting::ShowMetersOnly]->setRealValue (0.0f);
 
+        processor.skin = skin;   // the strip's skin selector names it
         for (int type : { 0, 5 })
         {
             processor.meterType = type;

@@ -81,7 +81,7 @@ OXLO_GALLERY_PAGE ("editor/layout")
         // textured skin and a flat skin.
         if (skin != 0 && skin != 4 && skin != 7)
             continue;
-        for (int i : { 0, 3, 7 })
+        for (int i : { 0, 3, 7, 9 })
             context.write ("editor/layout-closeup-skin" + juce::String (skin) + "-" + juce::String (i),
                            windowPicture (processor, skin, layoutViews[i]));
     }
