@@ -171,13 +171,13 @@ TEST_F (Block, LinkCopiesTheLeftTrimToTheHostAndTheRightChannelFollowsTheLeftSmo
     run (buffer);
     EXPECT_EQ (p->floatParams[FloatParam::TrimR]->get(), 3.0f);
     EXPECT_EQ (counter.changes, 0); // the audio thread leaves the telling to the message thread
-    p->linkedTrim->timerCallback();
+    p->linkedTrim->tick();
     EXPECT_EQ (counter.changes, 1);
     for (int i = 0; i < 256; ++i)
         ASSERT_EQ (buffer.getSample (0, i), buffer.getSample (1, i)) << i;
 
     run (buffer); // already equal: the host is not told again
-    p->linkedTrim->timerCallback();
+    p->linkedTrim->tick();
     EXPECT_EQ (counter.changes, 1);
     p->floatParams[FloatParam::TrimR]->removeListener (&counter);
 }
