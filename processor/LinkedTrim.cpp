@@ -12,7 +12,10 @@ public:
     {
         const juce::ScopedLock sl (lock);
         trims.add (&trim);
-        setInterval (trim.link.get() ? linkedTickMs : idleTickMs);
+        if (trim.link.get())
+            setInterval (linkedTickMs);
+        else if (! isTimerRunning())
+            startTimer (idleTickMs);
     }
 
     void leave (LinkedTrim& trim)
