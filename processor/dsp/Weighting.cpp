@@ -80,24 +80,41 @@ void WeightingFilter::setup (double sampleRate, int type) noexcept
     normGain = decibelsToGain (row.normGainDb);
 }
 
-void RmsWindows::prepare (double sampleRate)
+void RmsWindows::prepare (double sampleRate, float windowMs)
 {
     const auto length = static_cast<std::size_t> (std::max (0.0, std::floor (4.0 * sampleRate)));
-    if (length == reservedLength)
-        return;
-
-    ZeroPages reserved (2 * length);
-    if (historyLength <= length) // the ring, positions and sums carry on unchanged
-        std::copy (history.data(), history.data() + 2 * historyLength, reserved.data());
-    else
+    if (length != reservedLength)
     {
-        historyLength = 0;
-        windowLength = 0; // differs from any window: the next set-up starts afresh
-        position[0] = position[1] = 0;
+        ZeroPages reserved (2 * length);
+        if (historyLength <= length) // the ring, positions and sums carry on unchanged
+            std::copy (history.data(), history.data() + 2 * historyLength, reserved.data());
+        else
+        {
+            historyLength = 0;
+            windowLength = 0; // differs from any window: the next set-up starts afresh
+            position[0] = position[1] = 0;
+        }
+        ringWritten = ringWritten && historyLength > 0;
+        history = std::move (reserved);
+        reservedLength = length;
     }
-    ringWritten = ringWritten && historyLength > 0;
-    history = std::move (reserved);
-    reservedLength = length;
+
+    // Zeros written beyond the ring in use change nothing it holds.
+    if (windowMs > 0.0f && reservedLength >= 2)
+    {
+        const auto needed = static_cast<std::size_t> (windowSamples (sampleRate, windowMs)) + 1;
+        if (needed > historyLength)
+            std::fill (history.data() + 2 * historyLength, history.data() + 2 * needed, 0.0);
+    }
+}
+
+std::uint64_t RmsWindows::windowSamples (double sampleRate, float windowMs) const noexcept
+{
+    auto n = static_cast<std::uint64_t> (std::max (0.0, std::floor (windowMs * 0.001 * sampleRate)));
+    // The window must leave the entry just before it in the history.
+    if (reservedLength >= 2)
+        n = std::clamp<std::uint64_t> (n, 1, reservedLength - 1);
+    return n;
 }
 
 float RmsWindows::analogFallMs (float windowMs, float windowNormalised) noexcept
@@ -108,10 +125,7 @@ float RmsWindows::analogFallMs (float windowMs, float windowNormalised) noexcept
 
 void RmsWindows::setup (double sampleRate, float windowMs, float windowNormalised, bool analog) noexcept
 {
-    auto n = static_cast<std::uint64_t> (std::max (0.0, std::floor (windowMs * 0.001 * sampleRate)));
-    // The window must leave the entry just before it in the history.
-    if (reservedLength >= 2)
-        n = std::clamp<std::uint64_t> (n, 1, reservedLength - 1);
+    const auto n = windowSamples (sampleRate, windowMs);
 
     if (smoothingFor.changed (sampleRate, windowMs, windowNormalised, analog))
     {
@@ -129,7 +143,7 @@ void RmsWindows::setup (double sampleRate, float windowMs, float windowNormalise
         sums[0] = sums[1] = 0.0;
         historyLength = reservedLength >= 2 ? static_cast<std::size_t> (n) + 1 : 0;
         position[0] = position[1] = 0;
-        // Pages never written are still the system's zeros: left untouched.
+        // A ring never written holds zeros already.
         if (ringWritten)
             std::fill (history.data(), history.data() + 2 * historyLength, 0.0);
         windowLength = n;

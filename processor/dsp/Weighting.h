@@ -112,8 +112,10 @@ struct RmsWindows
 
     /** Reserves floor (4 * sampleRate) entries for each history, untouched until a window
         uses them, and keeps the ring as it was when it fits (otherwise the next set-up
-        restarts the windows from silence). Allocates when the rate changes the length. */
-    void prepare (double sampleRate);
+        restarts the windows from silence). Allocates when the rate changes the length.
+        The pages of the ring that a window of windowMs needs are brought in here, so that
+        the audio thread does not meet them first while the window stays as it is. */
+    void prepare (double sampleRate, float windowMs = 0.0f);
 
     /** Per-block set-up: window length and smoothing for windowMs (the setting's value) and
         windowNormalised (its normalised value); restarts both windows from silence when
@@ -152,6 +154,10 @@ struct RmsWindows
     /** The analog smoothing's fall time in ms for a window: shorter than the window,
         by a factor from 2 (150 ms) to 26 (3000 ms). */
     static float analogFallMs (float windowMs, float windowNormalised) noexcept;
+
+private:
+    /** N for a window of windowMs, limited to what the reservation holds. */
+    std::uint64_t windowSamples (double sampleRate, float windowMs) const noexcept;
 };
 
 /** Both channels of ready RmsWindows side by side in the lanes of a DoublePair, stepping

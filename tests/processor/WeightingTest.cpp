@@ -230,26 +230,34 @@ TEST (RmsWindows, APreparationAtAnotherRateKeepsTheWindowWhileItFits)
 
 #if defined(__linux__)
 // Every page of a history that a window does not reach stays out of memory: a mixer holds
-// one instance per channel, and the default window is a fifth of the longest.
+// one instance per channel, and the default window is a fifth of the longest. The window's
+// own pages come in with the preparation, before the audio thread writes them.
 TEST (RmsWindows, OnlyTheRingOfTheWindowBecomesResident)
 {
     const double rate = 192000.0;
-    auto r = preparedWindows (rate, 600.0f, false);
-    for (int n = 0; n < int (rate); ++n)
-    {
-        r.processSample (0, 0.5);
-        r.processSample (1, 0.5);
-    }
+    RmsWindows r;
+    r.prepare (rate, 600.0f);
+    r.setup (rate, 600.0f, 450.0f / 2850.0f, false);
 
     const auto pageSize = (std::size_t) ::sysconf (_SC_PAGESIZE);
-    const std::size_t bytes = 2 * r.reservedLength * sizeof (double);
-    const std::size_t pages = (bytes + pageSize - 1) / pageSize;
-    std::vector<unsigned char> resident (pages);
-    ASSERT_EQ (::mincore (r.history.data(), bytes, resident.data()), 0);
-    const std::size_t ringPages = (2 * r.historyLength * sizeof (double) + pageSize - 1) / pageSize;
+    const auto pagesOf = [pageSize] (std::size_t entries) { return (2 * entries * sizeof (double) + pageSize - 1) / pageSize; };
+    const std::size_t pages = pagesOf (r.reservedLength);
+    const std::size_t ringPages = pagesOf (r.historyLength);
     ASSERT_LT (ringPages, pages / 4);
-    for (std::size_t page = 0; page < pages; ++page)
-        ASSERT_EQ ((resident[page] & 1) != 0, page < ringPages) << "page " << page << " of " << pages;
+
+    for (const bool afterASecond : { false, true })
+    {
+        if (afterASecond)
+            for (int n = 0; n < int (rate); ++n)
+            {
+                r.processSample (0, 0.5);
+                r.processSample (1, 0.5);
+            }
+        std::vector<unsigned char> resident (pages);
+        ASSERT_EQ (::mincore (r.history.data(), 2 * r.reservedLength * sizeof (double), resident.data()), 0);
+        for (std::size_t page = 0; page < pages; ++page)
+            ASSERT_EQ ((resident[page] & 1) != 0, page < ringPages) << "page " << page << " of " << pages << (afterASecond ? " after a second" : "");
+    }
 }
 #endif
 
