@@ -119,6 +119,7 @@ namespace
         double constructionMs = 0.0, destructionMs = 0.0, residentPerInstance = 0.0;
         std::vector<std::unique_ptr<Processor>> processors;
         processors.reserve (instances);
+        std::make_unique<Processor>().reset(); // what the process makes once for its first instance
 
         for (auto _ : state)
         {
