@@ -1,12 +1,19 @@
 // Speed of the processor's message-thread work: construction, host state
-// and presets, in an empty data folder.
+// and presets, in an empty data folder; and what an instance costs a mixer
+// that holds one per channel.
 
 #include "processor/Processor.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <malloc.h>
+#include <memory>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -81,4 +88,83 @@ namespace
             p.rebuildPresetList();
     }
     BENCHMARK (rebuildPresetList)->Unit (benchmark::kMicrosecond);
+
+    // The process's resident memory in bytes.
+    double residentBytes()
+    {
+        std::ifstream statm ("/proc/self/statm");
+        long pages = 0, resident = 0;
+        statm >> pages >> resident;
+        return double (resident) * double (::sysconf (_SC_PAGESIZE));
+    }
+
+    // Per instance, for 1 and 100 instances side by side as in a mixer, stereo and
+    // with the default settings: the time of construction and of destruction, and the
+    // resident memory each adds once prepared at the rate and run for one second.
+    // Arguments: instances, sample rate, RMS meter (1) instead of the default VU (0);
+    // the RMS meter fills its 600 ms window.
+    void instanceCost (benchmark::State& state)
+    {
+        setUp();
+        const auto instances = (size_t) state.range (0);
+        const auto rate = (double) state.range (1);
+        const bool rms = state.range (2) != 0;
+        constexpr int blockSize = 512;
+        using Clock = std::chrono::steady_clock;
+        const auto msPerInstance = [instances] (Clock::duration d)
+        { return std::chrono::duration<double, std::milli> (d).count() / double (instances); };
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        double constructionMs = 0.0, destructionMs = 0.0, residentPerInstance = 0.0;
+        std::vector<std::unique_ptr<Processor>> processors;
+        processors.reserve (instances);
+        std::make_unique<Processor>().reset(); // what the process makes once for its first instance
+
+        for (auto _ : state)
+        {
+            ::malloc_trim (0); // what earlier rounds freed goes back to the system before counting
+            const double residentBefore = residentBytes();
+
+            const auto constructed = Clock::now();
+            for (size_t i = 0; i < instances; ++i)
+                processors.push_back (std::make_unique<Processor>());
+            const auto constructionTime = Clock::now() - constructed;
+
+            for (auto& p : processors)
+            {
+                if (rms)
+                    p->meterType = MeterType::rms;
+                p->prepareToPlay (rate, blockSize);
+                for (int done = 0; done < int (rate); done += blockSize)
+                {
+                    for (int c = 0; c < 2; ++c)
+                        for (int i = 0; i < blockSize; ++i)
+                            buffer.setSample (c, i, 0.25f * std::sin (0.05f * float (done + i)));
+                    p->processBlock (buffer, midi);
+                }
+            }
+            const double resident = (residentBytes() - residentBefore) / double (instances);
+
+            const auto destructed = Clock::now();
+            processors.clear();
+            const auto destructionTime = Clock::now() - destructed;
+
+            state.SetIterationTime (std::chrono::duration<double> (constructionTime).count() / double (instances));
+            constructionMs += msPerInstance (constructionTime);
+            destructionMs += msPerInstance (destructionTime);
+            residentPerInstance += resident;
+        }
+
+        const auto rounds = double (state.iterations());
+        state.counters["construct_ms"] = constructionMs / rounds;
+        state.counters["destruct_ms"] = destructionMs / rounds;
+        state.counters["resident_MB"] = residentPerInstance / rounds / 1.0e6;
+    }
+    BENCHMARK (instanceCost)
+        ->ArgNames ({ "instances", "rate", "rms" })
+        ->ArgsProduct ({ { 1, 100 }, { 48000, 96000, 192000 }, { 0, 1 } })
+        ->UseManualTime()
+        ->Iterations (3)
+        ->Unit (benchmark::kMillisecond);
 }

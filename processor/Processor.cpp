@@ -17,7 +17,7 @@ Processor::Processor()
     addDisplayAndParameterDefaults();
     overlayDefaultPreset();
     createHostParameters();
-    linkedTrim = std::make_unique<LinkedTrim> (*floatParams[FloatParam::TrimR]);
+    linkedTrim = std::make_unique<LinkedTrim> (*floatParams[FloatParam::TrimR], *boolParams[BoolParam::Link]);
     initPreviousFilterTypes();
     applyStateElement();
     resetAudioPath();

@@ -101,7 +101,7 @@ void Processor::prepareToPlay (double sampleRate, int)
     msToCoefficient (rightTrimSmoother.coefficient, sampleRateF, trimSmoothingMs);
 
     updateBallistics();
-    rmsWindows.prepare (preparedSampleRate);
+    rmsWindows.prepare (preparedSampleRate, settings[Setting::RmsWindow]->getRealValue());
 }
 
 void Processor::releaseResources() {}

@@ -80,19 +80,41 @@ void WeightingFilter::setup (double sampleRate, int type) noexcept
     normGain = decibelsToGain (row.normGainDb);
 }
 
-void RmsWindows::prepare (double sampleRate)
+void RmsWindows::prepare (double sampleRate, float windowMs)
 {
     const auto length = static_cast<std::size_t> (std::max (0.0, std::floor (4.0 * sampleRate)));
-    if (length == historyLength && position[0] == 0 && position[1] == 0)
-        return;
+    if (length != reservedLength)
+    {
+        ZeroPages reserved (2 * length);
+        if (historyLength <= length) // the ring, positions and sums carry on unchanged
+            std::copy (history.data(), history.data() + 2 * historyLength, reserved.data());
+        else
+        {
+            historyLength = 0;
+            windowLength = 0; // differs from any window: the next set-up starts afresh
+            position[0] = position[1] = 0;
+        }
+        ringWritten = ringWritten && historyLength > 0;
+        history = std::move (reserved);
+        reservedLength = length;
+    }
 
-    std::vector<double> resized (2 * length, 0.0);
-    for (std::size_t ch = 0; ch < 2; ++ch)
-        for (std::size_t age = 0; age < std::min (length, historyLength); ++age) // oldest first
-            resized[2 * age + ch] = history[2 * ((position[ch] + age) % historyLength) + ch];
-    history.swap (resized);
-    position[0] = position[1] = 0;
-    historyLength = length;
+    // Zeros written beyond the ring in use change nothing it holds.
+    if (windowMs > 0.0f && reservedLength >= 2)
+    {
+        const auto needed = static_cast<std::size_t> (windowSamples (sampleRate, windowMs)) + 1;
+        if (needed > historyLength)
+            std::fill (history.data() + 2 * historyLength, history.data() + 2 * needed, 0.0);
+    }
+}
+
+std::uint64_t RmsWindows::windowSamples (double sampleRate, float windowMs) const noexcept
+{
+    auto n = static_cast<std::uint64_t> (std::max (0.0, std::floor (windowMs * 0.001 * sampleRate)));
+    // The window must leave the entry just before it in the history.
+    if (reservedLength >= 2)
+        n = std::clamp<std::uint64_t> (n, 1, reservedLength - 1);
+    return n;
 }
 
 float RmsWindows::analogFallMs (float windowMs, float windowNormalised) noexcept
@@ -103,10 +125,7 @@ float RmsWindows::analogFallMs (float windowMs, float windowNormalised) noexcept
 
 void RmsWindows::setup (double sampleRate, float windowMs, float windowNormalised, bool analog) noexcept
 {
-    auto n = static_cast<std::uint64_t> (std::max (0.0, std::floor (windowMs * 0.001 * sampleRate)));
-    // The window must leave the entry just before it in the history.
-    if (historyLength >= 2)
-        n = std::clamp<std::uint64_t> (n, 1, historyLength - 1);
+    const auto n = windowSamples (sampleRate, windowMs);
 
     if (smoothingFor.changed (sampleRate, windowMs, windowNormalised, analog))
     {
@@ -122,9 +141,14 @@ void RmsWindows::setup (double sampleRate, float windowMs, float windowNormalise
     if (n != windowLength || analog != lastAnalog)
     {
         sums[0] = sums[1] = 0.0;
-        std::fill (history.begin(), history.end(), 0.0);
+        historyLength = reservedLength >= 2 ? static_cast<std::size_t> (n) + 1 : 0;
+        position[0] = position[1] = 0;
+        // A ring never written holds zeros already.
+        if (ringWritten)
+            std::fill (history.data(), history.data() + 2 * historyLength, 0.0);
         windowLength = n;
         reciprocalWindowLength = n > 0 ? 1.0 / static_cast<double> (n) : 0.0;
         lastAnalog = analog;
     }
+    ringWritten = historyLength > 0; // the blocks from here on may write it
 }

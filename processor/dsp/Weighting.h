@@ -3,12 +3,12 @@
 #include "processor/dsp/Ballistics.h"
 #include "processor/dsp/DesignInputs.h"
 #include "processor/dsp/Filters.h"
+#include "processor/dsp/ZeroPages.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 /** The frequency weighting of one RMS channel: Z (flat), A, B, C, D or K, built from
     one-pole sections and cookbook biquads, followed by a fixed output gain. */
@@ -87,27 +87,35 @@ private:
 };
 
 /** The moving-window RMS of the two metered channels: a history of squared samples
-    (sized once by prepare, never on the audio thread), a running sum over the last N
+    (reserved once by prepare, never on the audio thread), a running sum over the last N
     entries and an optional analog-style smoothing of the result. */
 struct RmsWindows
 {
     // Both histories in one ring of squared weighted samples: entry i of channel k at
     // [2 i + k], so that the two channels, always fed together, store and load their entries
-    // as one pair. Each channel keeps its own position all the same.
-    std::vector<double> history;
+    // as one pair. Each channel keeps its own position all the same. The ring is the first
+    // N + 1 entries of the reservation: the window's entries and the one that leaves it.
+    // The longest window thus touches the reservation's pages and the default one only a
+    // fifth of them.
+    ZeroPages history;              // reservedLength entries of both channels
+    std::size_t reservedLength = 0; // floor (4 * sampleRate): the longest window fits
     std::size_t position[2] {};     // ring index of each channel's oldest entry
-    std::size_t historyLength = 0;  // L, the same for both histories
+    std::size_t historyLength = 0;  // L = N + 1, the same for both histories; 0 while no window fits
     double sums[2] {};              // sum of each history's newest N entries
     LevelFollower followers[2];     // analog smoothing; coefficients 0 when it is off
     std::uint64_t windowLength = 0; // N in samples, as set up by the previous block
     double reciprocalWindowLength = 0.0; // 1 / N: the mean is one multiplication a sample
     bool lastAnalog = false;
+    bool ringWritten = false;       // the ring may hold entries other than 0
     double smoothingRise = 0.0, smoothingFall = 0.0; // the followers' coefficients ...
     DesignInputs<double, float, float, bool> smoothingFor; // ... made for these set-up inputs
 
-    /** Sizes both histories to floor (4 * sampleRate) entries, keeping their contents in
-        order (new entries 0 at the newest end, surplus newest entries dropped). Allocates. */
-    void prepare (double sampleRate);
+    /** Reserves floor (4 * sampleRate) entries for each history, untouched until a window
+        uses them, and keeps the ring as it was when it fits (otherwise the next set-up
+        restarts the windows from silence). Allocates when the rate changes the length.
+        The pages of the ring that a window of windowMs needs are brought in here, so that
+        the audio thread does not meet them first while the window stays as it is. */
+    void prepare (double sampleRate, float windowMs = 0.0f);
 
     /** Per-block set-up: window length and smoothing for windowMs (the setting's value) and
         windowNormalised (its normalised value); restarts both windows from silence when
@@ -146,6 +154,10 @@ struct RmsWindows
     /** The analog smoothing's fall time in ms for a window: shorter than the window,
         by a factor from 2 (150 ms) to 26 (3000 ms). */
     static float analogFallMs (float windowMs, float windowNormalised) noexcept;
+
+private:
+    /** N for a window of windowMs, limited to what the reservation holds. */
+    std::uint64_t windowSamples (double sampleRate, float windowMs) const noexcept;
 };
 
 /** Both channels of ready RmsWindows side by side in the lanes of a DoublePair, stepping

@@ -1,9 +1,12 @@
 #include "ProcessorFixture.h"
 
 #include "DspTestSupport.h"
+#include "support/PendingMessages.h"
 
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace
@@ -171,15 +174,68 @@ TEST_F (Block, LinkCopiesTheLeftTrimToTheHostAndTheRightChannelFollowsTheLeftSmo
     run (buffer);
     EXPECT_EQ (p->floatParams[FloatParam::TrimR]->get(), 3.0f);
     EXPECT_EQ (counter.changes, 0); // the audio thread leaves the telling to the message thread
-    p->linkedTrim->timerCallback();
+    p->linkedTrim->tick();
     EXPECT_EQ (counter.changes, 1);
     for (int i = 0; i < 256; ++i)
         ASSERT_EQ (buffer.getSample (0, i), buffer.getSample (1, i)) << i;
 
     run (buffer); // already equal: the host is not told again
-    p->linkedTrim->timerCallback();
+    p->linkedTrim->tick();
     EXPECT_EQ (counter.changes, 1);
     p->floatParams[FloatParam::TrimR]->removeListener (&counter);
+}
+
+// One tick tells the host for every instance, quick only while Link is on somewhere; Link
+// switched on by automation off the message thread is found by the idle tick's look.
+TEST_F (Block, TheLinkTickIsQuickOnlyWhileLinkIsOnAndStillTellsTheHost)
+{
+    const auto waitFor = [] (auto&& condition)
+    {
+        for (auto end = juce::Time::getMillisecondCounter() + 3000; juce::Time::getMillisecondCounter() < end;)
+        {
+            if (condition())
+                return true;
+            runPendingMessages();
+            juce::Thread::sleep (1);
+        }
+        return condition();
+    };
+    struct Counter : juce::AudioProcessorParameter::Listener
+    {
+        std::atomic<int> changes { 0 };
+        void parameterValueChanged (int, float) override { ++changes; }
+        void parameterGestureChanged (int, bool) override {}
+    } counter;
+    auto& trimR = *p->floatParams[FloatParam::TrimR];
+    trimR.addListener (&counter);
+    auto other = makeProcessor (48000.0, 2);
+    EXPECT_EQ (LinkedTrim::tickIntervalMs(), LinkedTrim::idleTickMs);
+
+    for (const bool fromAutomation : { false, true })
+    {
+        SCOPED_TRACE (fromAutomation ? "Link from another thread" : "Link from the message thread");
+        counter.changes = 0;
+        param (FloatParam::TrimL, fromAutomation ? -4.0f : 5.0f);
+        if (fromAutomation)
+        {
+            std::thread ([this] { param (BoolParam::Link, true); }).join();
+            EXPECT_EQ (LinkedTrim::tickIntervalMs(), LinkedTrim::idleTickMs);
+        }
+        else
+        {
+            param (BoolParam::Link, true);
+            EXPECT_EQ (LinkedTrim::tickIntervalMs(), LinkedTrim::linkedTickMs);
+        }
+        auto buffer = constant (256, 0.5f, 0.5f);
+        run (buffer);
+        EXPECT_TRUE (waitFor ([&] { return counter.changes == 1; }));
+        EXPECT_EQ (trimR.get(), fromAutomation ? -4.0f : 5.0f);
+        EXPECT_EQ (LinkedTrim::tickIntervalMs(), LinkedTrim::linkedTickMs);
+
+        param (BoolParam::Link, false);
+        EXPECT_TRUE (waitFor ([] { return LinkedTrim::tickIntervalMs() == LinkedTrim::idleTickMs; }));
+    }
+    trimR.removeListener (&counter);
 }
 
 TEST_F (Block, TrimsFadeInFromSilenceAndAZeroDecibelTrimIsNotAppliedAtAll)

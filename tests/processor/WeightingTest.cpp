@@ -9,6 +9,11 @@
 #include <random>
 #include <vector>
 
+#if defined(__linux__)
+ #include <sys/mman.h>
+ #include <unistd.h>
+#endif
+
 using namespace dsptest;
 
 namespace
@@ -132,9 +137,10 @@ TEST (RmsWindows, FullScaleSineOnTheFlatCurve)
 
 TEST (RmsWindows, RunningSumEqualsTheRmsOfTheLastWindowAcrossTheRingsWrap)
 {
-    const double rate = 1000.0; // short history: 4000 entries, window of 150 samples
+    const double rate = 1000.0; // 4000 entries reserved, a window of 150 samples in a ring of 151
     auto r = preparedWindows (rate, 150.0f, false);
-    ASSERT_EQ (r.historyLength, 4000u);
+    ASSERT_EQ (r.reservedLength, 4000u);
+    ASSERT_EQ (r.historyLength, 151u);
     ASSERT_EQ (r.windowLength, 150u);
 
     std::mt19937 rng (7);
@@ -178,8 +184,8 @@ TEST (RmsWindows, WindowOrAnalogChangeRestartsFromSilence)
             r.setup (rate, 300.0f, 150.0f / 2850.0f, false);
         EXPECT_EQ (r.sums[0], 0.0);
         EXPECT_EQ (r.sums[1], 0.0);
-        for (double v : r.history)
-            ASSERT_EQ (v, 0.0);
+        for (std::size_t i = 0; i < 2 * r.historyLength; ++i)
+            ASSERT_EQ (r.history.data()[i], 0.0) << i;
         const double n = double (r.windowLength);
         if (changeAnalog) // the smoothing is not cleared: it falls from its value towards the new window
             EXPECT_NEAR (r.processSample (0, 1.0), std::sqrt (1.0 / n) + (1.0 - std::sqrt (1.0 / n)) * r.followers[0].fall, 1e-12);
@@ -203,25 +209,57 @@ TEST (RmsWindows, AnalogFallTimesAndCoefficients)
     EXPECT_EQ (plain.followers[0].fall, 0.0);
 }
 
-TEST (RmsWindows, PrepareResizesKeepingTheHistoryInOrder)
+TEST (RmsWindows, APreparationAtAnotherRateKeepsTheWindowWhileItFits)
 {
     RmsWindows r;
-    r.prepare (1.0); // 4 entries
-    r.setup (1.0, 1000.0f, 0.0f, false); // window 1 (clamped below the history length)
+    r.prepare (10.0); // 40 entries
+    r.setup (10.0, 300.0f, 0.0f, false); // a window of 3
     for (double v : { 1.0, 2.0, 3.0, 4.0, 5.0 })
         r.processSample (0, v);
-    // oldest to newest: 4, 9, 16, 25; the first channel's entries lie at the even indices
-    const auto firstChannel = [&r] {
-        std::vector<double> entries;
-        for (std::size_t i = 0; i < r.historyLength; ++i)
-            entries.push_back (r.history[2 * ((r.position[0] + i) % r.historyLength)]);
-        return entries;
-    };
-    r.prepare (1.5); // 6 entries: two zeros appended at the newest end
-    EXPECT_EQ (firstChannel(), (std::vector<double> { 4, 9, 16, 25, 0, 0 }));
-    r.prepare (0.75); // 3 entries: the newest dropped
-    EXPECT_EQ (firstChannel(), (std::vector<double> { 4, 9, 16 }));
+
+    r.prepare (15.0); // 60 entries: the window carries on as it was
+    EXPECT_DOUBLE_EQ (r.processSample (0, 6.0), std::sqrt ((16.0 + 25.0 + 36.0) / 3.0));
+
+    r.prepare (0.75); // 3 entries: the ring of 4 no longer fits
+    EXPECT_FALSE (r.ready());
+    EXPECT_EQ (r.processSample (0, -0.5), 0.5);
+    r.setup (0.75, 3000.0f, 1.0f, false); // the longest window that fits: 2, from silence
+    EXPECT_EQ (r.windowLength, 2u);
+    EXPECT_DOUBLE_EQ (r.processSample (0, 2.0), std::sqrt (4.0 / 2.0));
 }
+
+#if defined(__linux__)
+// Every page of a history that a window does not reach stays out of memory: a mixer holds
+// one instance per channel, and the default window is a fifth of the longest. The window's
+// own pages come in with the preparation, before the audio thread writes them.
+TEST (RmsWindows, OnlyTheRingOfTheWindowBecomesResident)
+{
+    const double rate = 192000.0;
+    RmsWindows r;
+    r.prepare (rate, 600.0f);
+    r.setup (rate, 600.0f, 450.0f / 2850.0f, false);
+
+    const auto pageSize = (std::size_t) ::sysconf (_SC_PAGESIZE);
+    const auto pagesOf = [pageSize] (std::size_t entries) { return (2 * entries * sizeof (double) + pageSize - 1) / pageSize; };
+    const std::size_t pages = pagesOf (r.reservedLength);
+    const std::size_t ringPages = pagesOf (r.historyLength);
+    ASSERT_LT (ringPages, pages / 4);
+
+    for (const bool afterASecond : { false, true })
+    {
+        if (afterASecond)
+            for (int n = 0; n < int (rate); ++n)
+            {
+                r.processSample (0, 0.5);
+                r.processSample (1, 0.5);
+            }
+        std::vector<unsigned char> resident (pages);
+        ASSERT_EQ (::mincore (r.history.data(), 2 * r.reservedLength * sizeof (double), resident.data()), 0);
+        for (std::size_t page = 0; page < pages; ++page)
+            ASSERT_EQ ((resident[page] & 1) != 0, page < ringPages) << "page " << page << " of " << pages << (afterASecond ? " after a second" : "");
+    }
+}
+#endif
 
 TEST (RmsWindows, UnpreparedWindowsFollowTheRectifiedInput)
 {

@@ -275,7 +275,7 @@ TEST_F (AudioThread, LinkWithAMovingLeftTrimTakesNoLockAndTheHostIsToldOnTheMess
             ASSERT_EQ (trimR.get(), p->floatParams[FloatParam::TrimL]->get()) << block;
             if (block % 10 == 9) // the message thread's tick, now and then
             {
-                p->linkedTrim->timerCallback();
+                p->linkedTrim->tick();
                 EXPECT_EQ (host.told, trimR.convertTo0to1 (trimR.get())) << block;
             }
         }
