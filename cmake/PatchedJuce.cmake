@@ -1,13 +1,25 @@
 # JUCE's VST3 plug-in wrapper reads the state a host hands back when a project
-# opens. Damaged projects crashed it before our own code ran, so the VST3
-# deliverable compiles its wrapper from a copy of JUCE's plug-in client code in
-# the build tree that carries the patches in cmake/patches/. Debian's module
-# sources stay untouched; every other JUCE source is compiled from them.
+# opens, and the blocks a host hands it to process. Damaged projects crashed it
+# before our own code ran, blocks longer than the host announced wrote past its
+# buffers, and every block allocated; so the VST3 deliverable compiles its
+# wrapper from a copy of JUCE's plug-in client code in the build tree that
+# carries the patches in cmake/patches/, together with a copy of the one header
+# of JUCE's processors module that the wrapper includes and that needs a patch.
+# Debian's module sources stay untouched; every other JUCE source is compiled
+# from them.
 
-set(OXLO_JUCE_PATCHES "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-wrapper-state-sizes.patch")
+set(OXLO_JUCE_PATCHES
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-wrapper-state-sizes.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-wrapper-block-sizes.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-mapping-in-place.patch")
 
-# Copies the plug-in client module into the build tree, applies the patches and
-# compiles the VST3 deliverable <target> with the patched wrapper source.
+# Single files of other modules that the patches change, relative to the modules
+# folder. The wrapper includes each by its module path, which finds the copy first.
+set(OXLO_JUCE_PATCHED_HEADERS "juce_audio_processors/format_types/juce_VST3Common.h")
+
+# Copies the plug-in client module and the headers above into the build tree,
+# applies the patches and compiles the VST3 deliverable <target> with the
+# patched wrapper source.
 function(oxlo_use_patched_vst3_wrapper target)
     get_target_property(modules juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
     set(module juce_audio_plugin_client)
@@ -16,6 +28,11 @@ function(oxlo_use_patched_vst3_wrapper target)
 
     file(REMOVE_RECURSE "${staging}")
     file(COPY "${modules}/${module}" DESTINATION "${staging}")
+
+    foreach(header IN LISTS OXLO_JUCE_PATCHED_HEADERS)
+        get_filename_component(folder "${header}" DIRECTORY)
+        file(COPY "${modules}/${header}" DESTINATION "${staging}/${folder}")
+    endforeach()
 
     foreach(patch IN LISTS OXLO_JUCE_PATCHES)
         set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${patch}")
@@ -48,6 +65,7 @@ function(oxlo_use_patched_vst3_wrapper target)
     set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES "${sources}")
 
     # The wrapper includes the module's own header by its module path; that must
-    # find the copy too, or the module's headers come in twice.
+    # find the copy too, or the module's headers come in twice. The patched
+    # headers of other modules are found the same way.
     target_include_directories(${target} BEFORE PRIVATE "${patched}")
 endfunction()

@@ -7,7 +7,16 @@
 // stereo arrangement overruns its allocation. Declaring room for eight here
 // makes JUCE's sizing right. What passes between host and plug-in is the same
 // either way: type, channel count, then one record per channel.
+//
+// fst's pin record also ends at its 8-byte short label, while the record hosts
+// pass has 48 spare bytes after it, and JUCE's wrapper writes a short label of
+// eight characters with its terminating zero: a host laying the record out by
+// fst's declaration had one byte written past it. The second macro gives the
+// record its spare bytes (it turns "char shortLabel[8];" into
+// "char shortLabel[8]; char future[6][8];").
 #pragma once
 #define speakers speakers[8]; t_fstSpeakerProperties moreSpeakers
+#define shortLabel shortLabel[8]; char future[6]
 #include <pluginterfaces/fst/aeffectx.h>
 #undef speakers
+#undef shortLabel
