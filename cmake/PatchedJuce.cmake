@@ -1,26 +1,28 @@
-# JUCE's VST3 plug-in wrapper reads the state a host hands back when a project
-# opens, and the blocks a host hands it to process. Damaged projects crashed it
-# before our own code ran, blocks longer than the host announced wrote past its
-# buffers, and every block allocated; so the VST3 deliverable compiles its
-# wrapper from a copy of JUCE's plug-in client code in the build tree that
-# carries the patches in cmake/patches/, together with a copy of the one header
-# of JUCE's processors module that the wrapper includes and that needs a patch.
+# JUCE's plug-in wrappers read the state a host hands back when a project opens,
+# and the blocks a host hands them to process. Damaged projects crashed the VST3
+# wrapper before our own code ran, blocks longer than the host announced wrote
+# past the buffers of both wrappers, and they allocated on the audio thread; so
+# the VST3 and VST2 deliverables compile their wrappers from a copy of JUCE's
+# plug-in client code in the build tree that carries the patches in
+# cmake/patches/, together with a copy of the one header of JUCE's processors
+# module that the VST3 wrapper includes and that needs a patch.
 # Debian's module sources stay untouched; every other JUCE source is compiled
 # from them.
 
 set(OXLO_JUCE_PATCHES
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-wrapper-state-sizes.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-wrapper-block-sizes.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-mapping-in-place.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-mapping-in-place.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst2-wrapper-block-sizes.patch")
 
 # Single files of other modules that the patches change, relative to the modules
 # folder. The wrapper includes each by its module path, which finds the copy first.
 set(OXLO_JUCE_PATCHED_HEADERS "juce_audio_processors/format_types/juce_VST3Common.h")
 
 # Copies the plug-in client module and the headers above into the build tree,
-# applies the patches and compiles the VST3 deliverable <target> with the
-# patched wrapper source.
-function(oxlo_use_patched_vst3_wrapper target)
+# applies the patches and compiles the deliverable <target> of <format> (VST3 or
+# VST, as JUCE names the formats) with the patched wrapper source.
+function(oxlo_use_patched_wrapper target format)
     get_target_property(modules juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
     set(module juce_audio_plugin_client)
     set(staging "${CMAKE_BINARY_DIR}/juce-patched/staging")
@@ -52,17 +54,19 @@ function(oxlo_use_patched_vst3_wrapper target)
         configure_file("${staging}/${file}" "${patched}/${file}" COPYONLY)
     endforeach()
 
-    set(original "${modules}/${module}/${module}_VST3.cpp")
-    get_target_property(sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
+    # JUCE's VST format is compiled from its module's _VST2 source.
+    string(REGEX REPLACE "^VST$" "VST2" source "${format}")
+    set(original "${modules}/${module}/${module}_${source}.cpp")
+    get_target_property(sources juce_audio_plugin_client_${format} INTERFACE_SOURCES)
     list(FIND sources "${original}" index)
 
     if(index EQUAL -1)
-        message(FATAL_ERROR "JUCE's VST3 wrapper target no longer compiles ${original}")
+        message(FATAL_ERROR "JUCE's ${format} wrapper target no longer compiles ${original}")
     endif()
 
     list(REMOVE_AT sources ${index})
-    list(INSERT sources ${index} "${patched}/${module}/${module}_VST3.cpp")
-    set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES "${sources}")
+    list(INSERT sources ${index} "${patched}/${module}/${module}_${source}.cpp")
+    set_property(TARGET juce_audio_plugin_client_${format} PROPERTY INTERFACE_SOURCES "${sources}")
 
     # The wrapper includes the module's own header by its module path; that must
     # find the copy too, or the module's headers come in twice. The patched

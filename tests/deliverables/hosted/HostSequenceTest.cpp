@@ -92,7 +92,9 @@ namespace
                 }
 
                 if (b > 0)
+                {
                     EXPECT_EQ (allocations, 0) << size << " samples";
+                }
 
                 const auto reading = probe->read().meters;
 
@@ -136,10 +138,15 @@ INSTANTIATE_TEST_SUITE_P (Deliverables, HostSequence, ::testing::Combine (::test
 TEST (AllocationCount, SeesOperatorNewAndMalloc)
 {
     // The test above would pass on a count that counts nothing.
-    const AllocationCount count;
-    auto* made = new int (1);
-    void* raw = std::malloc (16);
-    std::free (raw);
+    // Kept past the count, so the compiler cannot drop the pairs of allocation and release.
+    static int* volatile made;
+    static void* volatile raw;
+    {
+        const AllocationCount count;
+        made = new int (1);
+        raw = std::malloc (16);
+        EXPECT_EQ (count.allocations(), 2);
+    }
     delete made;
-    EXPECT_EQ (count.allocations(), 2);
+    std::free (raw);
 }
