@@ -25,6 +25,8 @@ namespace
         const char* path;
     };
 
+    void PrintTo (const Format& f, std::ostream* os) { *os << f.name; }
+
     constexpr Format formats[] = { { "VST3", OXLO_VST3_PATH }, { "VST2", OXLO_VST2_PATH } };
     constexpr int preparedMaximum = 512;
     constexpr double sampleRate = 48000.0;
