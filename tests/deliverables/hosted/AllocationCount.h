@@ -3,8 +3,9 @@
 /** Counts the heap allocations this thread makes while it lives: every operator new
     and C allocation, made by this binary or by a plug-in it has loaded. Other threads'
     allocations are not counted. In a plain build the binary's allocation functions are
-    replaced by counting ones (the loaded plug-in's calls bind to them); under
-    AddressSanitizer, which replaces them itself, its allocation hook counts. */
+    replaced by counting ones (tests/support/CountedAllocation.h; the loaded plug-in's
+    calls bind to them); under AddressSanitizer, which replaces them itself, its
+    allocation hook counts. */
 class AllocationCount
 {
 public:

@@ -1,9 +1,10 @@
 // Counts heap allocations and mutex locks made while the processor processes blocks.
-// The global allocation functions (also the aligned ones) and pthread_mutex_lock and
-// pthread_mutex_trylock of this binary are replaced by counting ones; counting is
-// switched on only around processBlock.
+// The global allocation functions (also the aligned ones, support/CountedAllocation.cpp)
+// and pthread_mutex_lock and pthread_mutex_trylock of this binary are replaced by
+// counting ones; counting is switched on only around processBlock.
 
 #include "processor/Processor.h"
+#include "support/CountedAllocation.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -12,28 +13,16 @@
 #include <pthread.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <new>
-
-extern "C" void* __libc_malloc (size_t);
-extern "C" void* __libc_calloc (size_t, size_t);
-extern "C" void* __libc_realloc (void*, size_t);
-extern "C" void* __libc_memalign (size_t, size_t);
 
 namespace
 {
 std::atomic<bool> countingOn { false };
 std::atomic<int> allocations { 0 };
 std::atomic<int> locks { 0 };
-
-void noteAllocation() noexcept
-{
-    if (countingOn.load (std::memory_order_relaxed))
-        allocations.fetch_add (1, std::memory_order_relaxed);
-}
 
 void resetCounts()
 {
@@ -49,71 +38,11 @@ struct Counting
 };
 } // namespace
 
-// Every path to the heap: operator new and the C allocation functions (JUCE's buffers
-// use the latter).
-void* operator new (std::size_t size)
+// Every path to the heap (JUCE's buffers use the C allocation functions).
+void noteAllocation() noexcept
 {
-    noteAllocation();
-    if (void* p = __libc_malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new[] (std::size_t size) { return operator new (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    noteAllocation();
-    return __libc_malloc (size == 0 ? 1 : size);
-}
-void* operator new[] (std::size_t size, const std::nothrow_t& tag) noexcept { return operator new (size, tag); }
-void* operator new (std::size_t size, std::align_val_t align)
-{
-    noteAllocation();
-    if (void* p = __libc_memalign (static_cast<size_t> (align), size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[] (std::size_t size, std::align_val_t align) { return operator new (size, align); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-
-extern "C" void* malloc (size_t size)
-{
-    noteAllocation();
-    return __libc_malloc (size);
-}
-
-extern "C" void* calloc (size_t count, size_t size)
-{
-    noteAllocation();
-    return __libc_calloc (count, size);
-}
-
-extern "C" void* realloc (void* p, size_t size)
-{
-    noteAllocation();
-    return __libc_realloc (p, size);
-}
-
-extern "C" int posix_memalign (void** p, size_t alignment, size_t size)
-{
-    noteAllocation();
-    if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
-        return EINVAL;
-    *p = __libc_memalign (alignment, size);
-    return *p != nullptr ? 0 : ENOMEM;
-}
-
-extern "C" void* aligned_alloc (size_t alignment, size_t size)
-{
-    noteAllocation();
-    return __libc_memalign (alignment, size);
+    if (countingOn.load (std::memory_order_relaxed))
+        allocations.fetch_add (1, std::memory_order_relaxed);
 }
 
 namespace
@@ -294,13 +223,16 @@ TEST_F (AudioThread, TheCountersSeeAllocationsAndLocks)
     resetCounts();
     {
         const Counting counting;
+        // Through volatile pointers, so the compiler cannot drop the pairs of
+        // allocation and release.
         made = std::make_unique<int> (1);
-        void* raw = std::malloc (16);
+        void* volatile raw = std::malloc (16);
         std::free (raw);
         void* aligned = nullptr;
         ASSERT_EQ (posix_memalign (&aligned, 64, 100), 0);
         std::free (aligned);
-        std::free (aligned_alloc (64, 128));
+        void* volatile alignedToo = aligned_alloc (64, 128);
+        std::free (alignedToo);
         const juce::ScopedLock lock (section);
         ASSERT_TRUE (mutex.try_lock());
         mutex.unlock();
