@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #if defined(__SANITIZE_ADDRESS__)
- #include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own interface (g++ ships no header for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*onMalloc) (const volatile void*, std::size_t),
+                                                          void (*onFree) (const volatile void*));
 #endif
 
 namespace
