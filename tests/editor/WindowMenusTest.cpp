@@ -37,10 +37,23 @@ namespace
         const char* what;
         bool isMenu;
         void (*open) (MainComponent&);
+        int windowsOpened = 1;
     };
 
+    void openPresetMenu (MainComponent& m) { m.getPresetBrowser().getNameButton().triggerClick(); }
+
     const Opener openers[] = {
-        { "preset menu", true, [] (MainComponent& m) { m.getPresetBrowser().getNameButton().triggerClick(); } },
+        { "preset menu", true, openPresetMenu },
+        { "preset menu with its load submenu", true, [] (MainComponent& m)
+          {
+              openPresetMenu (m);
+              runPendingMessages();
+              // The keys of the menu: the first item, "load", then its submenu.
+              auto* menu = juce::Component::getCurrentlyModalComponent();
+              ASSERT_NE (menu, nullptr);
+              menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+              menu->keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
+          }, 2 },
         { "compensation menu", true, [] (MainComponent& m) { m.getCompensationButton().triggerClick(); } },
         { "preset file dialog", false, [] (MainComponent& m)
           {
@@ -67,13 +80,13 @@ TEST_F (WindowMenuTest, WhatTheWindowOpensClosesWithIt)
             auto editor = std::make_unique<Editor> (p());
             opener.open (editor->getMainComponent());
             runPendingMessages();
-            ASSERT_EQ (numModal(), 1) << "it did not open";
+            ASSERT_EQ (numModal(), opener.windowsOpened) << "it did not open";
             ASSERT_GT (numOnDesktop(), onDesktopBefore);
 
             if (opener.isMenu)
             {
                 // Opened at the mouse: a corner of the menu lies where it points.
-                const auto menu = juce::Component::getCurrentlyModalComponent()->getScreenBounds();
+                const auto menu = juce::Component::getCurrentlyModalComponent (opener.windowsOpened - 1)->getScreenBounds();
                 EXPECT_TRUE (menu.expanded (3).contains (juce::Desktop::getMousePosition()))
                     << menu.toString() << ", mouse at " << juce::Desktop::getMousePosition().toString();
             }
