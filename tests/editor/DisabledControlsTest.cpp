@@ -2,8 +2,7 @@
 // the wheel, the keys or a text typed before it was greyed out, nothing
 // reaches the host or the processor, no menu opens and it shows what it did.
 
-#include "EditorTestSupport.h"
-#include "VirtualDisplay.h"
+#include "OnScreenFixture.h"
 
 #include "gui/editor/Editor.h"
 #include "gui/widgets/ArrowButtons.h"
@@ -179,21 +178,8 @@ namespace
                 label->hideEditor (false);
     }
 
-    struct DisabledControlTest : ProcessorInTempHome, ::testing::Test
+    struct DisabledControlTest : OnScreenFixture
     {
-        void SetUp() override
-        {
-            if (! VirtualDisplay::ensureDisplay() || ! VirtualDisplay::juceHasScreen())
-                GTEST_SKIP() << "no X display for menu windows";
-        }
-
-        void TearDown() override
-        {
-            juce::PopupMenu::dismissAllActiveMenus();
-            juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-            runPendingMessages();
-        }
-
         /** Uses every way on every component under each root, lets the
             asynchronous notifications run, then expects nothing written or
             changed on screen. */

@@ -1,8 +1,7 @@
 // The window's menus and dialogs go with it: a host that closes the window,
 // or deletes the instance as well, finds nothing of ours left on the screen.
 
-#include "EditorTestSupport.h"
-#include "VirtualDisplay.h"
+#include "OnScreenFixture.h"
 
 #include "gui/editor/Editor.h"
 
@@ -12,22 +11,8 @@ namespace
 {
     [[maybe_unused]] auto* const menuScreen = ::testing::AddGlobalTestEnvironment (new ScreenForSuites ({ "WindowMenuTest" }));
 
-    struct WindowMenuTest : ProcessorInTempHome, ::testing::Test
+    struct WindowMenuTest : OnScreenFixture
     {
-        void SetUp() override
-        {
-            if (! VirtualDisplay::ensureDisplay() || ! VirtualDisplay::juceHasScreen())
-                GTEST_SKIP() << "no X display for menu windows";
-        }
-
-        void TearDown() override
-        {
-            // What a failing case leaves open must not reach the next one.
-            juce::PopupMenu::dismissAllActiveMenus();
-            juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-            runPendingMessages();
-        }
-
         static int numModal() { return juce::ModalComponentManager::getInstance()->getNumModalComponents(); }
         static int numOnDesktop() { return juce::Desktop::getInstance().getNumComponents(); }
     };
