@@ -27,9 +27,6 @@ public:
     /** Closes the menu shown here, if it is still open. */
     void dismiss();
 
-    /** Whether a menu shown here is open. */
-    bool isOpen() const noexcept { return window != nullptr; }
-
 private:
     juce::Component& owner;
     juce::Component::SafePointer<juce::Component> window;
