@@ -15,6 +15,8 @@ Editor::Editor (Processor& p) : juce::AudioProcessorEditor (p), processor (p)
 
     cached = DisplayState::read (processor);
     dualShown = cached.dual();
+    // No tooltip window yet: seen as off, tooltips saved as on make it at the first state check.
+    cached.tooltips = false;
 
     setLookAndFeel (&ownLook);
 

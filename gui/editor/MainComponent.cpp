@@ -600,12 +600,7 @@ void MainComponent::buttonClicked (juce::Button* button)
     else if (button == &compensationButton)
     {
         buildCompensationMenu();
-        compensationMenu.showMenuAsync (juce::PopupMenu::Options(),
-                                        [safe = juce::Component::SafePointer<MainComponent> (this)] (int result)
-                                        {
-                                            if (safe != nullptr)
-                                                safe->handleCompensationResult (result);
-                                        });
+        openMenu.show (compensationMenu, [this] (int result) { handleCompensationResult (result); });
     }
 }
 

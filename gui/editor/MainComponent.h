@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/editor/AttachedMenu.h"
 #include "gui/editor/Background.h"
 #include "gui/editor/MainLayout.h"
 #include "gui/editor/MetersOnlyControlsComponent.h"
@@ -138,6 +139,7 @@ private:
     PresetBrowserComponent presetBrowser;
     juce::TextButton compensationButton;
     juce::PopupMenu compensationMenu;
+    AttachedMenu openMenu { *this };
     Panel panel;
     LookAndFeelSkin0 skinLook0;
     LookAndFeelSkin1 skinLook1;

@@ -175,7 +175,7 @@ void PresetBrowserComponent::buttonClicked (juce::Button* button)
     if (button == nameButton.get())
     {
         buildPresetMenu();
-        presetMenu.showMenuAsync (juce::PopupMenu::Options(), menuResultCallback());
+        openMenu.show (presetMenu, menuResultCallback());
     }
     else if (button == previousButton.get())
     {

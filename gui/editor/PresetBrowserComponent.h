@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/editor/AttachedMenu.h"
 #include "gui/editor/LookAndFeelPresetBrowser.h"
 #include "gui/widgets/ArrowButtons.h"
 #include "gui/widgets/ComboBoxes.h"
@@ -13,9 +14,10 @@ class Processor;
     the preset menu, and arrows that step through the preset list (17 factory
     presets, then the user's files).
 
-    The menu and the file dialogs answer asynchronously; their callbacks hold
-    the bar through a SafePointer, so a window closed while one is open
-    leaves them with nothing to do. The file work itself sits behind
+    The menu and the file dialogs answer asynchronously; the menu closes with
+    the bar, the dialogs are the bar's own and go with it, and their
+    callbacks hold the bar through a SafePointer, so a window closed while
+    one is open leaves them with nothing to do. The file work itself sits behind
     loadPresetFromFile and savePresetToFile, which tests and the dialogs'
     callbacks share. Message thread only. */
 class PresetBrowserComponent : public juce::Component, public juce::Timer, public juce::Button::Listener
@@ -129,6 +131,7 @@ private:
     std::array<juce::PopupMenu, 3> categoryMenus;
     std::unique_ptr<ComboBox_Brimvolde> nameFrame;
     std::unique_ptr<juce::FileChooser> fileChooser;
+    AttachedMenu openMenu { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBrowserComponent)
 };

@@ -15,7 +15,7 @@ class BoundSlider : public SliderType, public PolledBinding
 public:
     template <typename... SliderArgs>
     explicit BoundSlider (BoundValue<float> value, SliderArgs&&... sliderArgs)
-        : SliderType (std::forward<SliderArgs> (sliderArgs)...), bound (std::move (value))
+        : SliderType (std::forward<SliderArgs> (sliderArgs)...), PolledBinding (this), bound (std::move (value))
     {
     }
 
@@ -32,21 +32,27 @@ protected:
     void valueChanged() override
     {
         SliderType::valueChanged();
-        bound.write ((float) this->getValue());
+        writeEdit (bound, (float) this->getValue());
     }
 
+    // A gesture opens only on an enabled slider, and one that opened is
+    // always closed, even when the slider is disabled in the middle of a drag.
     void startedDragging() override
     {
         SliderType::startedDragging();
-        bound.begin();
+        gestureOpen = editsAllowed();
+        if (gestureOpen)
+            bound.begin();
     }
 
     void stoppedDragging() override
     {
         SliderType::stoppedDragging();
-        bound.end();
+        if (std::exchange (gestureOpen, false))
+            bound.end();
     }
 
 private:
     BoundValue<float> bound;
+    bool gestureOpen = false;
 };

@@ -13,7 +13,7 @@ class BoundToggle : public ButtonType, public PolledBinding
 public:
     template <typename... ButtonArgs>
     explicit BoundToggle (BoundValue<bool> value, ButtonArgs&&... buttonArgs)
-        : ButtonType (std::forward<ButtonArgs> (buttonArgs)...), bound (std::move (value))
+        : ButtonType (std::forward<ButtonArgs> (buttonArgs)...), PolledBinding (this), bound (std::move (value))
     {
         syncFromBound();
     }
@@ -34,7 +34,7 @@ protected:
         ButtonType::clicked();
         const bool on = this->getToggleState();
         if (bound.read() != on)
-            bound.write (on);
+            writeEdit (bound, on);
     }
 
 private:

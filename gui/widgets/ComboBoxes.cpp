@@ -13,10 +13,28 @@ ComboBox_Brimvolde::~ComboBox_Brimvolde() = default;
 
 void ComboBox_Brimvolde::mouseDown (const juce::MouseEvent& e)
 {
+    if (! isEnabled())
+        return;
+
     if (e.mods.isLeftButtonDown())
         showPopup();
     else if (e.mods.isRightButtonDown())
         stepSelection (e.mods.isAltDown());
+}
+
+void ComboBox_Brimvolde::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    // As a disabled slider does: the turn goes on to the parent.
+    if (isEnabled())
+        juce::ComboBox::mouseWheelMove (e, wheel);
+    else
+        juce::Component::mouseWheelMove (e, wheel);
+}
+
+void ComboBox_Brimvolde::showPopup()
+{
+    if (isEnabled())
+        juce::ComboBox::showPopup();
 }
 
 void ComboBox_Brimvolde::stepSelection (bool backwards)
@@ -37,7 +55,7 @@ void ComboBox_Brimvolde::stepSelection (bool backwards)
 
 //==============================================================================
 BoundComboBox::BoundComboBox (BoundValue<int> index, const juce::String& name)
-    : ComboBox_Brimvolde (name), bound (std::move (index))
+    : ComboBox_Brimvolde (name), PolledBinding (this), bound (std::move (index))
 {
     addListener (this);   // first listener: the value is written before the owner hears of it
 }
@@ -73,7 +91,7 @@ void BoundComboBox::comboBoxChanged (juce::ComboBox*)
     const int index = getSelectedItemIndex();
     lastSeenIndex = index;
     if (index >= 0 && index != bound.read())
-        bound.write (index);
+        writeEdit (bound, index);
 }
 
 //==============================================================================

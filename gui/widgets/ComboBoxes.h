@@ -5,7 +5,9 @@
 /** The styled combo box: text centred, not editable, no keyboard focus and
     keys ignored, wheel stepping on. A left press opens the menu at once; a
     right press steps to the next item (wrapping), with Alt to the previous
-    one. Steps notify asynchronously, as a menu choice does. */
+    one. Steps notify asynchronously, as a menu choice does. While it or a
+    parent is disabled, it opens no menu and neither presses nor the wheel
+    step it (JUCE hands a disabled combo box both). */
 class ComboBox_Brimvolde : public juce::ComboBox
 {
 public:
@@ -13,7 +15,11 @@ public:
     ~ComboBox_Brimvolde() override;
 
     void mouseDown (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     bool keyPressed (const juce::KeyPress&) override { return false; }
+
+    /** Opens the menu, unless disabled (every road to the menu ends here). */
+    void showPopup() override;
 
     /** The right-click step: forwards, or backwards with Alt. */
     void stepSelection (bool backwards);

@@ -79,7 +79,9 @@ int FilmstripSliderComposed::currentFrame()
 
 void FilmstripSliderComposed::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isAltDown() || e.getNumberOfClicks() >= 2)
+    // JUCE delivers the press to a disabled knob too; the slider's own handling
+    // below ignores it then, the reset must as well.
+    if (isEnabled() && (e.mods.isAltDown() || e.getNumberOfClicks() >= 2))
     {
         setValue (resetTarget(), juce::sendNotificationAsync);
         return;

@@ -9,7 +9,8 @@
 
     Alt-click and the second press of a double click return the knob to its
     reset target without starting a drag; the mouse wheel moves it, in fine
-    steps while Shift is held. Buffered to an image: a value change re-renders
+    steps while Shift is held. A disabled knob (or one in a disabled parent)
+    does none of this. Buffered to an image: a value change re-renders
     the knob alone. */
 class FilmstripSliderComposed : public juce::Slider
 {

@@ -28,7 +28,7 @@ Label_Brimvolde::~Label_Brimvolde() = default;
 
 //==============================================================================
 Label_String::Label_String (BoundValue<juce::String> text)
-    : Label_Brimvolde (text.read()), bound (std::move (text))
+    : Label_Brimvolde (text.read()), PolledBinding (this), bound (std::move (text))
 {
     makeEditable (*this);
     syncFromBound();
@@ -53,7 +53,7 @@ void Label_String::textWasEdited()
 {
     const auto text = withFullStops (getText());
     setText (text, juce::dontSendNotification);
-    bound.write (text);
+    writeEdit (bound, text);
 }
 
 //==============================================================================

@@ -2,7 +2,7 @@
 
 RadioButton_Int::RadioButton_Int (std::atomic<int>& field, int count, const juce::String& captionText,
                                   const juce::StringArray& buttonTexts)
-    : bound (Binding::toInt (field)), caption (captionText)
+    : PolledBinding (this), bound (Binding::toInt (field)), caption (captionText)
 {
     setBufferedToImage (true);
 
@@ -63,5 +63,5 @@ void RadioButton_Int::buttonClicked (juce::Button* button)
 {
     const int index = buttons.indexOf (static_cast<GlassButton*> (button));
     if (index >= 0)
-        bound.write (index);
+        writeEdit (bound, index);
 }

@@ -16,7 +16,7 @@ namespace
 }
 
 SuperKnobComposed_Param::SuperKnobComposed_Param (juce::AudioParameterFloat& p, const float& resetValue)
-    : parameter (p)
+    : PolledBinding (this), parameter (p)
 {
     setBufferedToImage (true);
 
@@ -115,7 +115,7 @@ void SuperKnobComposed_Param::labelTextChanged (juce::Label* label)
 {
     if (label != valueLabel.get())
         return;
-    parameter = typedValue (valueLabel->getText(), parameter.range);
+    writeEdit (knob->boundValue(), typedValue (valueLabel->getText(), parameter.range));
 }
 
 void SuperKnobComposed_Param::syncFromBound()

@@ -41,7 +41,7 @@ namespace
     }
 }
 
-PolledBinding::PolledBinding()
+PolledBinding::PolledBinding (juce::Component* w) : widget (*w)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     auto& poll = sharedPoll();
@@ -59,6 +59,15 @@ PolledBinding::~PolledBinding()
     poll->remove (this);
     if (poll->isEmpty())
         poll.reset();
+}
+
+bool PolledBinding::editsAllowed()
+{
+    if (widget.isEnabled())   // false as well when a parent is disabled
+        return true;
+
+    syncFromBound();
+    return false;
 }
 
 void PolledBinding::pollAll()

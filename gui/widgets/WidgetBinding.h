@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <utility>
 
 class cParam;
 
@@ -24,8 +25,8 @@ class cParam;
       2. keep a BoundValue<T> made by one of the Binding:: functions below;
       3. override syncFromBound(): read, compare with the shown value, update
          with juce::dontSendNotification only when they differ;
-      4. in the widget's user-edit callback call write() (and beginGesture()
-         and endGesture() around a drag), never from syncFromBound();
+      4. in the widget's user-edit callback write through writeEdit() (and
+         open a gesture only when editsAllowed()), never from syncFromBound();
       5. call syncFromBound() once at the end of the constructor when the
          widget should show its value before the first poll.
     Registration with the shared 100 ms poll happens in PolledBinding's
@@ -93,9 +94,33 @@ public:
     static int numBound();
 
 protected:
-    PolledBinding();
+    /** @param widget  the component the user edits (never null): while it
+                       or a parent is not enabled, it writes nothing. */
+    explicit PolledBinding (juce::Component* widget);
     virtual ~PolledBinding();
+
+    /** The gate every user edit of a bound widget passes. A greyed-out widget
+        is inert, yet JUCE still hands a disabled component its mouse and
+        wheel events, and a label being typed into commits its text when the
+        focus leaves it as its section is switched off; so whatever the road
+        of an edit, it stops here while the widget or one of its parents is
+        not enabled, and the widget shows the bound value again at once,
+        leaving no trace of the refused edit. */
+    bool editsAllowed();
+
+    /** Writes a user's edit through the bound value when editsAllowed(). */
+    template <typename T>
+    bool writeEdit (const BoundValue<T>& value, T edited)
+    {
+        if (! editsAllowed())
+            return false;
+        value.write (std::move (edited));
+        return true;
+    }
 
     PolledBinding (const PolledBinding&) = delete;
     PolledBinding& operator= (const PolledBinding&) = delete;
+
+private:
+    juce::Component& widget;
 };

@@ -42,6 +42,15 @@ TEST_F (EditorTest, TheStateIsCheckedOnEveryThirdTickOnly)
     EXPECT_FALSE (editor->hasTooltipWindow());
 }
 
+TEST_F (EditorTest, TooltipsSavedAsOnAppearWhenTheWindowOpens)
+{
+    processor.globalSettings->showTooltips = true;
+    const auto editor = open();
+
+    tick (*editor, 3);
+    EXPECT_TRUE (editor->hasTooltipWindow());
+}
+
 TEST_F (EditorTest, ANewRmsOffsetClearsHoldNeedleLedAndReadouts)
 {
     const auto editor = open();

@@ -8,22 +8,7 @@
 
 namespace
 {
-    /** JUCE looks for screens once per process, so a private X server must be
-        up before any test of the binary makes a window part; started only
-        when dialog tests are among those to run. */
-    struct DialogScreen : ::testing::Environment
-    {
-        void SetUp() override
-        {
-            const auto& tests = *::testing::UnitTest::GetInstance();
-
-            for (int i = 0; i < tests.total_test_suite_count(); ++i)
-                if (juce::String (tests.GetTestSuite (i)->name()) == "SettingsDialogTest" && tests.GetTestSuite (i)->should_run())
-                    VirtualDisplay::ensureDisplay();
-        }
-    };
-
-    [[maybe_unused]] auto* const dialogScreen = ::testing::AddGlobalTestEnvironment (new DialogScreen);
+    [[maybe_unused]] auto* const dialogScreen = ::testing::AddGlobalTestEnvironment (new ScreenForSuites ({ "SettingsDialogTest" }));
 }
 
 /** The pages in their dialogs, on a screen of their own when there is none. */

@@ -2,12 +2,14 @@
 
 #include "support/NoDisplay.h"
 
+#include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <csignal>
 #include <dlfcn.h>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,4 +107,27 @@ private:
 
     pid_t server = -1;
     bool started = false;
+};
+
+/** JUCE looks for screens once per process, so a private X server must be up
+    before any test of the binary makes a window part. Registered as a global
+    test environment, this starts one before the first test, only when a suite
+    of one of the given names is among those to run. */
+class ScreenForSuites : public ::testing::Environment
+{
+public:
+    explicit ScreenForSuites (std::vector<std::string> suiteNames) : names (std::move (suiteNames)) {}
+
+    void SetUp() override
+    {
+        const auto& tests = *::testing::UnitTest::GetInstance();
+
+        for (int i = 0; i < tests.total_test_suite_count(); ++i)
+            for (const auto& name : names)
+                if (name == tests.GetTestSuite (i)->name() && tests.GetTestSuite (i)->should_run())
+                    VirtualDisplay::ensureDisplay();
+    }
+
+private:
+    std::vector<std::string> names;
 };
