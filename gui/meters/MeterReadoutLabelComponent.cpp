@@ -8,7 +8,7 @@ namespace
 {
 constexpr double needleOffsetDb = 3.9225;   // added to the level read-outs of the needle meter types
 constexpr double floorDb = -160.0;
-constexpr double ceilingDb = 999.9;   // the most the box shows; an infinite or absurd hold reads as this
+constexpr double highestShown = 999.9;   // dB or marks: an infinite or absurd level reads as this ceiling
 constexpr double bbcOverMark = 4.0;
 
 // BBC marks are 4 dB apart; below mark 1 the scale is squeezed, and nothing
@@ -35,7 +35,7 @@ MeterReadoutLabelComponent::Reading MeterReadoutLabelComponent::format (double v
 {
     const auto offset = meterType <= MeterType::ppmNordic && ! plain ? needleOffsetDb : 0.0;
     auto d = value > 0.0 ? std::max (20.0 * std::log10 (value), floorDb) : floorDb;
-    d = std::min (d + offset, ceilingDb);
+    d += offset;
 
     auto n = d;
     auto decimals = 1;
@@ -51,6 +51,7 @@ MeterReadoutLabelComponent::Reading MeterReadoutLabelComponent::format (double v
         limit = bbcOverMark;
     }
 
+    n = std::min (n, highestShown);
     return { n < -120.0 ? juce::String ("-inf") : juce::String (n, decimals), n > limit };
 }
 

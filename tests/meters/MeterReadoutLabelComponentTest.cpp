@@ -65,7 +65,8 @@ TEST (MeterReadoutLabelComponent, TextAndColourPerMeterType)
         // Values from outside the finite, sane range: never "inf" or "nan".
         { inf, MeterType::vu, false, 0.0, "999.9", true },                // the most the read-out shows
         { inf, MeterType::rms, true, 4.0, "999.9", true },
-        { inf, MeterType::ppmBbc, false, 0.0, "252.65", true },           // marks of that ceiling
+        { inf, MeterType::ppmBbc, false, 0.0, "999.90", true },
+        { 3e38, MeterType::ppmBbc, false, 0.0, "196.04", true },
         { 1e300, MeterType::ppmDin, true, 0.0, "999.9", true },
         { 3e38, MeterType::ppmEbu, true, 0.0, "769.5", true },            // a huge finite level reads as it is
         { -inf, MeterType::vu, false, 0.0, "-inf", false },
