@@ -18,6 +18,12 @@ enum ZoneSegment
 };
 
 constexpr juce::uint8 quietAlpha = 89, loudAlpha = 178, belowComfortMarkerAlpha = 128;
+
+// +20 dB over full scale: past the end of the arc for every K pair, so every
+// level beyond it draws alike, while its product with the K gain stays finite
+// and its angle a short way past the arc (the bar's clip wedge and the ring's
+// segments step towards the angle).
+constexpr float highestDrawnLevel = 10.0f;
 }
 
 KPeakMeter::KPeakMeter (bool isMarker) : marker (isMarker)
@@ -44,7 +50,7 @@ float KPeakMeter::levelAngle (float levelAfterGain, float kReferenceDb) noexcept
 
 float KPeakMeter::zoneAngle (float thresholdDb, float kReferenceDb) noexcept
 {
-    return std::max (RmsScale::zoneAngle (thresholdDb - kReferenceDb), arcStart);
+    return juce::jlimit (arcStart, arcEnd, RmsScale::zoneAngle (thresholdDb - kReferenceDb));
 }
 
 float KPeakMeter::drawnLevelKey (float angle) const noexcept
@@ -60,7 +66,10 @@ float KPeakMeter::drawnLevelKey (float angle) const noexcept
 
 void KPeakMeter::setLevel (float newLevel)
 {
-    const auto y = (std::isnan (newLevel) ? 0.0f : newLevel) * getLevelGain();
+    // Drawn by its magnitude: NaN as silence, anything past the end of the
+    // arc (however far, even infinite) as the end of the arc.
+    const auto limited = std::isnan (newLevel) ? 0.0f : juce::jlimit (-highestDrawnLevel, highestDrawnLevel, newLevel);
+    const auto y = limited * getLevelGain();
     if (y == level)
         return;
 

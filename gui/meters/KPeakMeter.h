@@ -20,7 +20,9 @@ public:
     /** @param marker  false: a filled bar; true: a short peak marker */
     explicit KPeakMeter (bool marker);
 
-    /** Sets the level before the K gain; NaN counts as 0. */
+    /** Sets the level before the K gain; NaN counts as 0, and a level past
+        the end of the arc (±inf, huge) is kept at +20 dB over full scale,
+        which draws as the end of the arc. */
     void setLevel (float level);
 
     /** The level after the K gain, as last set. */
@@ -50,8 +52,7 @@ public:
     static float levelAngle (float level, float kReferenceDb) noexcept;
 
     /** Arc angle of a zone edge at `thresholdDb` on the RMS scale of the
-        given K reference, compressed like the scale and never before the
-        start of the arc. */
+        given K reference, compressed like the scale and limited to the arc. */
     static float zoneAngle (float thresholdDb, float kReferenceDb) noexcept;
 
     static constexpr float arcStart = -0.985f;

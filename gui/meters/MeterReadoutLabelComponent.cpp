@@ -8,6 +8,7 @@ namespace
 {
 constexpr double needleOffsetDb = 3.9225;   // added to the level read-outs of the needle meter types
 constexpr double floorDb = -160.0;
+constexpr double highestShown = 999.9;   // dB or marks: an infinite or absurd level reads as this ceiling
 constexpr double bbcOverMark = 4.0;
 
 // BBC marks are 4 dB apart; below mark 1 the scale is squeezed, and nothing
@@ -50,6 +51,7 @@ MeterReadoutLabelComponent::Reading MeterReadoutLabelComponent::format (double v
         limit = bbcOverMark;
     }
 
+    n = std::min (n, highestShown);
     return { n < -120.0 ? juce::String ("-inf") : juce::String (n, decimals), n > limit };
 }
 

@@ -8,6 +8,8 @@
     decimal, or for the BBC meter (unless it shows plain dB) in BBC scale
     marks with two decimals. The text turns to the over colour above a limit:
     0 dB, 4 marks for BBC, or the colour threshold for the RMS meter.
+    Silence (and NaN) reads "-inf"; no number shown exceeds 999.9, so an
+    infinite level reads as that ceiling, in the over colour.
 
     The editor gives it the value from its meter snapshot; the read-out's own
     100 ms timer formats the first value that differs from 0 and then reformats

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -196,5 +197,66 @@ TEST (KPeakMeter, RepaintCoversEveryChangedPixelOfBarAndMarker)
                     if (before.getPixelAt (x, y) != after.getPixelAt (x, y) && ! probe.area.contains (x, y))
                         ++outside;
             EXPECT_EQ (outside, 0) << "changed pixels outside " << probe.area.toString();
+        }
+}
+
+TEST (KPeakMeter, LevelsPastTheArcDrawAsItsEndAndNaNAsSilence)
+{
+    constexpr auto inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        float level;
+        bool atEnd;   // else nothing drawn
+    };
+    // The level is drawn by its magnitude; 3e38 turns infinite in the
+    // product with the larger K gains.
+    const Case cases[] = { { inf, true },     { -inf, true },  { 3e38f, true },          { -3e38f, true },
+                           { 1e-45f, false }, { 0.0f, false }, { std::nanf (""), false } };
+
+    const auto samePicture = [] (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    };
+
+    for (int index : { 1, 4 })   // +3 dB (gain below 1) and K-20 (the largest gain)
+        for (auto marker : { false, true })
+        {
+            auto meter = makeMeter (marker);
+            meter->setRmsOffset (index);
+            meter->setLevel (4.0f);   // +12 dBFS: past the end of the arc for every pair
+            const auto end = meter->createComponentSnapshot (meter->getLocalBounds());
+            meter->setLevel (0.0f);
+            const auto silence = meter->createComponentSnapshot (meter->getLocalBounds());
+            ASSERT_FALSE (samePicture (end, silence));
+
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE (juce::String (marker ? "marker" : "bar") + " offset " + juce::String (index)
+                              + " level " + juce::String (c.level));
+                meter->setLevel (c.level);
+                EXPECT_TRUE (std::isfinite (meter->getLevel()));
+                const auto picture = meter->createComponentSnapshot (meter->getLocalBounds());
+                EXPECT_TRUE (samePicture (picture, c.atEnd ? end : silence));
+            }
+        }
+}
+
+TEST (KPeakMeter, ZoneEdgesOffTheArcStillDraw)
+{
+    constexpr auto inf = std::numeric_limits<float>::infinity();
+    for (auto marker : { false, true })
+        for (float edge : { inf, -inf, 3e38f, -3e38f, std::nanf ("") })
+        {
+            auto meter = makeMeter (marker);
+            showLevel (*meter, 0.0f);
+            meter->setZones (edge, 12.0f);
+            meter->setZones (0.0f, edge);
+            meter->setZones (edge, edge);
+            const auto picture = meter->createComponentSnapshot (meter->getLocalBounds());
+            EXPECT_TRUE (picture.isValid()) << edge;
         }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -45,6 +46,7 @@ TEST (MeterReadoutLabelComponent, TextAndColourPerMeterType)
         const char* text;
         bool over;
     };
+    constexpr auto inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
         { 1.0, MeterType::vu, false, 0.0, "3.9", true },               // 0 dB + 3.9225
         { 0.5, MeterType::vu, false, 0.0, "-2.1", false },
@@ -60,6 +62,17 @@ TEST (MeterReadoutLabelComponent, TextAndColourPerMeterType)
         { 1.0, MeterType::rms, false, -3.0, "0.0", true },             // RMS: no offset, limit = red threshold
         { 0.5, MeterType::rms, false, -3.0, "-6.0", false },
         { 0.0, MeterType::rms, false, -3.0, "-inf", false },
+        // Values from outside the finite, sane range: never "inf" or "nan".
+        { inf, MeterType::vu, false, 0.0, "999.9", true },                // the most the read-out shows
+        { inf, MeterType::rms, true, 4.0, "999.9", true },
+        { inf, MeterType::ppmBbc, false, 0.0, "999.90", true },
+        { 3e38, MeterType::ppmBbc, false, 0.0, "196.04", true },
+        { 1e300, MeterType::ppmDin, true, 0.0, "999.9", true },
+        { 3e38, MeterType::ppmEbu, true, 0.0, "769.5", true },            // a huge finite level reads as it is
+        { -inf, MeterType::vu, false, 0.0, "-inf", false },
+        { std::nan (""), MeterType::vu, false, 0.0, "-inf", false },
+        { std::nan (""), MeterType::ppmBbc, false, 0.0, "0.00", false },
+        { 1e-45, MeterType::rms, false, -3.0, "-inf", false },
     };
 
     for (const auto& c : cases)
