@@ -2,6 +2,7 @@
 
 #if ! JUCE_WINDOWS
  #include <sys/stat.h>
+ #include <unistd.h>
 #endif
 
 namespace DataFolder
@@ -20,13 +21,18 @@ juce::File file (const juce::String& relativePath)
 void clearReadOnlyFlag (const juce::File& file)
 {
    #if JUCE_WINDOWS
+    // A folder's read-only attribute does not stop writes into it on Windows.
     if (file.existsAsFile() && ! file.hasWriteAccess())
         file.setReadOnly (false);
    #else
     const auto* name = file.getFullPathName().toRawUTF8();
     struct stat info {};
 
-    if (*name == 0 || ::stat (name, &info) != 0 || ! S_ISREG (info.st_mode))
+    // lstat: a link is never followed out to a file elsewhere.
+    if (*name == 0 || ::lstat (name, &info) != 0 || ! (S_ISREG (info.st_mode) || S_ISDIR (info.st_mode)))
+        return;
+
+    if (S_ISDIR (info.st_mode) && ::access (name, W_OK) == 0)
         return;
 
     if ((info.st_mode & S_IWUSR) == 0)

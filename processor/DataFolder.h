@@ -14,11 +14,13 @@ namespace DataFolder
     /** A file or folder inside the data folder, e.g. file ("default.xml"). */
     juce::File file (const juce::String& relativePath);
 
-    /** Clears the read-only flag of an existing file (the user's files may
-        come from a read-only medium or a copy that kept its flag). Only the
-        owner gets write access back: JUCE's File::setReadOnly (false) would
-        make the file writable by every user of the machine. The flag is
-        cleared whoever runs the plug-in, root included. */
+    /** Clears the read-only flag of an existing file, or of a folder the
+        process cannot write into, before a write into it (the user's files
+        may come from a read-only medium or a copy that kept its flag). Only
+        the owner gets write access back: JUCE's File::setReadOnly (false)
+        would make it writable by every user of the machine. A file's flag is
+        cleared whoever runs the plug-in, root included; a symbolic link is
+        left alone, and so is what it leads to. */
     void clearReadOnlyFlag (const juce::File& file);
 
     constexpr const char* defaultPresetName = "default.xml";

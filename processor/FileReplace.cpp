@@ -28,46 +28,98 @@ namespace
         ::chmod (name, (old.st_mode & 07777) | S_IWUSR);
     }
 #endif
+
+    /** The file a chain of symbolic links ends at; an empty file for a loop. */
+    juce::File endOfLinks (juce::File file)
+    {
+        for (int hop = 0; hop < 40; ++hop)
+        {
+            if (! file.isSymbolicLink())
+                return file;
+
+            file = file.getLinkedTarget();
+        }
+
+        return {};
+    }
+
+    juce::File temporaryFileIn (const juce::File& folder)
+    {
+        auto& random = juce::Random::getSystemRandom();
+        return folder.getChildFile (".oxlo-" + juce::String::toHexString (random.nextInt64()).paddedLeft ('0', 16) + ".tmp");
+    }
+
+    juce::String withCause (const juce::String& what, const juce::Result& status)
+    {
+        return status.failed() && status.getErrorMessage().isNotEmpty() ? what + " (" + status.getErrorMessage() + ")" : what;
+    }
 }
 
-bool replaceWithText (const juce::File& target, const juce::String& text)
+juce::Result replaceWithText (const juce::File& requested, const juce::String& text, Place place)
 {
-    if (target == juce::File() || target.isDirectory())
-        return false;
+    if (requested == juce::File())
+        return juce::Result::fail ("no file was named");
+
+    const auto target = place == Place::dataFile ? endOfLinks (requested) : requested;
+
+    if (target == juce::File())
+        return juce::Result::fail (requested.getFullPathName() + " is a link that leads round in a circle");
+
+    if (target.isDirectory())
+        return juce::Result::fail (target.getFullPathName() + " is a folder");
+
+    const auto folder = target.getParentDirectory();
+
+    if (place == Place::dataFile)
+    {
+        const auto made = folder.createDirectory();
+
+        if (made.failed())
+            return juce::Result::fail (withCause ("the folder " + folder.getFullPathName() + " could not be made", made));
+    }
+    else if (! folder.isDirectory())
+    {
+        return juce::Result::fail ("the folder " + folder.getFullPathName() + " does not exist");
+    }
 
     // On Windows a read-only target cannot be replaced; elsewhere the flag is
-    // carried over below, with the owner's write access added.
+    // carried over below, with the owner's write access added, so the old
+    // file is not touched before the new one is in full.
+   #if JUCE_WINDOWS
     DataFolder::clearReadOnlyFlag (target);
-
-    if (! target.getParentDirectory().createDirectory())
-        return false;
+   #endif
+    DataFolder::clearReadOnlyFlag (folder);
 
     const auto bytes = text.toStdString();
-    juce::TemporaryFile temporary (target);
+    juce::TemporaryFile temporary (target, temporaryFileIn (folder));
 
     {
         juce::FileOutputStream out (temporary.getFile());
 
-        if (! out.openedOk() || ! out.write (bytes.data(), bytes.size()))
-            return false;
+        if (! out.openedOk())
+            return juce::Result::fail (withCause ("the folder " + folder.getFullPathName() + " takes no new file", out.getStatus()));
 
+        const auto wrote = out.write (bytes.data(), bytes.size());
         out.flush();
 
-        if (out.getStatus().failed())
-            return false;
+        if (! wrote || out.getStatus().failed())
+            return juce::Result::fail (withCause ("the disk took only part of the file", out.getStatus()));
     }
 
     // A write cut short (a full disk, a file size limit) can still report success.
     if (temporary.getFile().getSize() != (juce::int64) bytes.size())
-        return false;
+        return juce::Result::fail ("the disk took only part of the file");
 
    #if ! JUCE_WINDOWS
     struct stat old {};
 
-    if (::stat (target.getFullPathName().toRawUTF8(), &old) == 0 && S_ISREG (old.st_mode))
+    if (::lstat (target.getFullPathName().toRawUTF8(), &old) == 0 && S_ISREG (old.st_mode))
         carryOverOwnership (temporary.getFile(), old);
    #endif
 
-    return temporary.overwriteTargetFileWithTemporary();
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return juce::Result::fail (target.getFullPathName() + " could not be replaced");
+
+    return juce::Result::ok();
 }
 }

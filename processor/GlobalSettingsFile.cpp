@@ -20,7 +20,7 @@ juce::String GlobalSettingsFile::toText() const
     return toXml()->toString();
 }
 
-bool GlobalSettingsFile::write (const juce::File& settingsFile) const
+juce::Result GlobalSettingsFile::write (const juce::File& settingsFile) const
 {
     return FileReplace::replaceWithText (settingsFile, toText());
 }

@@ -24,8 +24,8 @@ struct GlobalSettingsFile
         columns, CR LF line ends (JUCE's default XML text). */
     juce::String toText() const;
 
-    /** Writes the file; folders are created, and the file is replaced as a
-        whole (see FileReplace), so a failed write leaves the old one and
-        returns false. */
-    bool write (const juce::File& settingsFile) const;
+    /** Writes the file; folders are created, a symbolic link is written
+        through, and the file is replaced as a whole (see FileReplace), so a
+        failed write leaves the old one and says why. */
+    juce::Result write (const juce::File& settingsFile) const;
 };

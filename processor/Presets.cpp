@@ -6,6 +6,7 @@
 
 #include "processor/DataFolder.h"
 #include "processor/FactoryPresets.h"
+#include "processor/FileReplace.h"
 #include "processor/SafeXml.h"
 
 #include <cmath>
@@ -127,41 +128,17 @@ void Processor::loadPresetFile (const juce::File& file)
         applyPreset (*xml);
 }
 
-bool Processor::savePresetFile (const juce::File& file)
+juce::Result Processor::savePresetFile (const juce::File& file)
 {
     juce::XmlElement xml (getStateTagName());
     writePreset (xml);
-
-    DataFolder::clearReadOnlyFlag (file);
-
-    if (file == juce::File())
-        return false;
-
-    // A temporary file moved over the target, so a failed write leaves an
-    // existing preset as it was. The written size is checked because a write
-    // cut short (a full disk, a file size limit) can still report success.
-    const auto text = xml.toString().toStdString();
+    const auto text = xml.toString();
 
     // The preset list leaves larger files out: such a preset would never load.
-    if ((juce::int64) text.size() > SafeXml::maxXmlFileBytes)
-        return false;
+    if ((juce::int64) text.getNumBytesAsUTF8() > SafeXml::maxXmlFileBytes)
+        return juce::Result::fail ("the preset is too large to load again");
 
-    juce::TemporaryFile temporary (file);
-
-    {
-        juce::FileOutputStream out (temporary.getFile());
-
-        if (! out.openedOk() || ! out.write (text.data(), text.size()))
-            return false;
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    return temporary.getFile().getSize() == (juce::int64) text.size()
-           && temporary.overwriteTargetFileWithTemporary();
+    return FileReplace::replaceWithText (file, text, FileReplace::Place::presetFile);
 }
 
 //==============================================================================
@@ -209,10 +186,11 @@ void Processor::scanUserPresets()
 
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles | juce::File::ignoreHiddenFiles))
     {
+        // Reading needs no write access, so no flag is touched here; a link
+        // could lead anywhere, so only the folder's own files are read.
         const auto& file = entry.getFile();
-        DataFolder::clearReadOnlyFlag (file);
 
-        if (! file.hasFileExtension (".xml"))
+        if (! file.hasFileExtension (".xml") || file.isSymbolicLink())
             continue;
 
         const auto text = SafeXml::readSmallTextFile (file);

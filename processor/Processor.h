@@ -154,9 +154,10 @@ public:
     /** Parses the text and applies it; unparsable text changes nothing. */
     void applyPresetText (const juce::String& text);
 
-    /** Writes the current values as a preset file; false when the file could
-        not be written, in which case an existing file is left as it was. */
-    bool savePresetFile (const juce::File& file);
+    /** Writes the current values as a preset file into its existing folder
+        (see FileReplace); a failure says why, and an existing file is then
+        left as it was. */
+    juce::Result savePresetFile (const juce::File& file);
 
     /** Parses the file and applies it. */
     void loadPresetFile (const juce::File& file);

@@ -216,8 +216,18 @@ void GlobalSettingsComponent::save()
     values.showTooltips = tooltipsToggle.getToggleState();
     values.useOpenGL = openGLToggle.getToggleState();
 
-    // A failed write is not reported: the reload then reads what the file holds.
-    values.write (DataFolder::file (GlobalSettings::fileName));
+    if (const auto written = values.write (DataFolder::file (GlobalSettings::fileName)); written.failed())
+    {
+        messages.show (juce::MessageBoxOptions()
+                           .withIconType (juce::MessageBoxIconType::WarningIcon)
+                           .withTitle ("Settings Not Saved")
+                           .withMessage ("The settings could not be saved: " + written.getErrorMessage() + ".")
+                           .withButton ("OK")
+                           .withAssociatedComponent (this),
+                       nullptr);
+        return;
+    }
+
     processor.loadGlobalSettings();
 
     if (auto* dialog = getParentComponent())

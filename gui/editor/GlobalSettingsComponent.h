@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/editor/WindowMessageBox.h"
 #include "processor/GlobalSettingsFile.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -40,8 +41,12 @@ public:
     void buttonStateChanged (juce::Button*) override {}
 
     /** Writes settings.xml from the widgets, reloads the global settings and
-        closes the dialog. */
+        closes the dialog. A failed write is told with its reason, and the
+        page stays open with the edits. */
     void save();
+
+    /** The page's failure messages. */
+    WindowMessageBox& getMessageBox() noexcept { return messages; }
 
     /** The values as the widgets show them. */
     const GlobalSettingsFile& editedValues() const noexcept { return edited; }
@@ -69,6 +74,7 @@ private:
     juce::ComboBox refreshRateSelector;
     juce::ToggleButton disableParamsToggle;
     juce::ToggleButton openGLToggle;
+    WindowMessageBox messages { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlobalSettingsComponent)
 };

@@ -1,12 +1,46 @@
 #include "gui/editor/PresetBrowserComponent.h"
 
+#include "processor/DataFolder.h"
+#include "processor/FileReplace.h"
+#include "processor/PresetFileName.h"
 #include "processor/Processor.h"
+
+#if ! JUCE_WINDOWS
+ #include <climits>
+ #include <cstdlib>
+#endif
 
 namespace
 {
     bool settingOn (const Processor& p, Setting::Id id) { return p.settings[(size_t) id]->getRealValue() > 0.5f; }
 
     const char* const categoryNames[] = { "Metering", "Mixing", "USER" };
+
+    /** Whether a dialog's folder is the given one; a desktop dialog may hand
+        back the path with its links resolved. */
+    bool isSameFolder (const juce::File& a, const juce::File& b)
+    {
+        if (a == b)
+            return true;
+
+       #if JUCE_WINDOWS
+        return false;
+       #else
+        char pathA[PATH_MAX], pathB[PATH_MAX];
+        return ::realpath (a.getFullPathName().toRawUTF8(), pathA) != nullptr
+               && ::realpath (b.getFullPathName().toRawUTF8(), pathB) != nullptr
+               && juce::String (pathA) == juce::String (pathB);
+       #endif
+    }
+
+    juce::MessageBoxOptions messageOptions (juce::Component& over, const juce::String& title, const juce::String& message)
+    {
+        return juce::MessageBoxOptions()
+            .withIconType (juce::MessageBoxIconType::WarningIcon)
+            .withTitle (title)
+            .withMessage (message)
+            .withAssociatedComponent (&over);
+    }
 }
 
 PresetBrowserComponent::PresetBrowserComponent (Processor& p) : processor (p)
@@ -229,7 +263,7 @@ void PresetBrowserComponent::handlePresetMenuResult (int result)
     {
         case loadFromFile:       openLoadDialog(); return;
         case resetToDefault:     resetToDefaultPreset(); return;
-        case saveToFile:         openSaveDialog(); return;
+        case saveToFile:         openSaveDialog (userPresetFolder()); return;
         case saveAsDefault:      saveCurrentAsDefault(); return;
         case copyToClipboard:    juce::SystemClipboard::copyTextToClipboard (currentPresetText()); return;
         case pasteFromClipboard: applyPastedText (juce::SystemClipboard::getTextFromClipboard()); return;
@@ -257,15 +291,19 @@ void PresetBrowserComponent::openLoadDialog()
     fileChooser->launchAsync (loadDialogFlags, fileChosenCallback (false));
 }
 
-void PresetBrowserComponent::openSaveDialog()
+void PresetBrowserComponent::openSaveDialog (const juce::File& startingPlace)
 {
-    const auto folder = userPresetFolder();
-    if (! folder.isDirectory())
-        folder.createDirectory();
-    else if (! folder.hasWriteAccess())
-        folder.setReadOnly (false);
+    // Opening the dialog changes no permission: only a write may, and only
+    // for the owner (see FileReplace).
+    userPresetFolder().createDirectory();
 
-    fileChooser = std::make_unique<juce::FileChooser> ("Save Preset:", folder, "*.xml", useNativeFileDialogs);
+    if (saveDialogStandIn)
+    {
+        saveDialogStandIn (startingPlace);
+        return;
+    }
+
+    fileChooser = std::make_unique<juce::FileChooser> ("Save Preset:", startingPlace, "*.xml", useNativeFileDialogs);
     fileChooser->launchAsync (saveDialogFlags, fileChosenCallback (true));
 }
 
@@ -306,10 +344,7 @@ void PresetBrowserComponent::loadPresetFromFile (const juce::File& chosen)
     if (chosen == juce::File())
         return;
 
-    const auto file = chosen.withFileExtension ("xml");
-    if (auto element = juce::XmlDocument (file).getDocumentElement())
-        processor.applyPreset (*element);
-
+    processor.loadPresetFile (chosen.withFileExtension ("xml"));
     nameButton->setButtonText (processor.getPresetName());
 }
 
@@ -319,12 +354,73 @@ void PresetBrowserComponent::savePresetToFile (const juce::File& chosen)
     if (chosen == juce::File())
         return;
 
-    // "My.Mix" typed in the dialog becomes My.xml, named My.
-    const auto file = chosen.withFileExtension ("xml");
+    const auto folder = userPresetFolder();
+    const auto typed = chosen.getFileName();
+
+    // A name typed with a path ("../x", "a/b", "/x", "~x") reaches here as a
+    // file in another folder.
+    if (! isSameFolder (chosen.getParentDirectory(), folder))
+        return refuseName (chosen, "presets are kept in " + folder.getFullPathName() + ", so it must be a plain name without a folder");
+
+    if (const auto reason = PresetFileName::refusal (typed, folder); reason.isNotEmpty())
+        return refuseName (chosen, reason);
+
+    // "My.Mix" typed in the dialog becomes My.xml, named My: a file the
+    // dialog did not ask about when it is not the one typed.
+    const auto file = folder.getChildFile (PresetFileName::presetNameFor (typed) + ".xml");
+
+    if (file == chosen || ! file.exists())
+        return writePresetFile (file);
+
     const auto name = file.getFileNameWithoutExtension();
+    auto options = messageOptions (*this, "Replace Preset?",
+                                   "A preset named \"" + name + "\" already exists (" + file.getFileName()
+                                       + "). Replace it with the current values?")
+                       .withButton ("Replace")
+                       .withButton ("Cancel");
+
+    messages.show (options, [safe = juce::Component::SafePointer<PresetBrowserComponent> (this), file] (int button)
+    {
+        if (safe != nullptr && button == 0)
+            safe->writePresetFile (file);
+    });
+}
+
+void PresetBrowserComponent::refuseName (const juce::File& chosen, const juce::String& reason)
+{
+    const auto options = messageOptions (*this, "Preset Not Saved",
+                                         "\"" + chosen.getFileName() + "\" cannot name a preset: " + reason
+                                             + ". Please type another name.")
+                             .withButton ("OK");
+
+    // The dialog opens again in the presets folder, with the name to mend
+    // (joined as text: getChildFile would take "~x" for a path).
+    const juce::File retry (userPresetFolder().getFullPathName() + juce::File::getSeparatorString() + chosen.getFileName());
+
+    messages.show (options, [safe = juce::Component::SafePointer<PresetBrowserComponent> (this), retry] (int)
+    {
+        if (safe != nullptr)
+            safe->openSaveDialog (retry);
+    });
+}
+
+void PresetBrowserComponent::writePresetFile (const juce::File& file)
+{
+    const auto name = file.getFileNameWithoutExtension();
+    const auto previousName = processor.getPresetName();
 
     processor.setPresetName (name);
-    processor.savePresetFile (file);
+
+    if (const auto written = processor.savePresetFile (file); written.failed())
+    {
+        processor.setPresetName (previousName);
+        messages.show (messageOptions (*this, "Preset Not Saved",
+                                       "The preset \"" + name + "\" could not be saved: " + written.getErrorMessage() + ".")
+                           .withButton ("OK"),
+                       nullptr);
+        return;
+    }
+
     nameButton->setButtonText (name);
 
     buildPresetMenu();   // rebuilds the preset list first
@@ -337,17 +433,23 @@ void PresetBrowserComponent::savePresetToFile (const juce::File& chosen)
 
 void PresetBrowserComponent::saveCurrentAsDefault()
 {
+    const auto previousName = processor.getPresetName();
+
     juce::XmlElement element (Processor::getStateTagName());
     processor.setPresetName ("DEFAULT");
     processor.writePreset (element);
 
-    const auto file = juce::File (processor.getDataFolder()).getChildFile ("default.xml");
-    if (! file.existsAsFile())
-        file.create();
-    else if (! file.hasWriteAccess())
-        file.setReadOnly (false);
+    const auto written = FileReplace::replaceWithText (DataFolder::file (DataFolder::defaultPresetName), element.toString());
 
-    element.writeTo (file);
+    if (written.failed())
+    {
+        processor.setPresetName (previousName);
+        messages.show (messageOptions (*this, "Default Not Saved",
+                                       "The current values could not be saved as the default: " + written.getErrorMessage() + ".")
+                           .withButton ("OK"),
+                       nullptr);
+        return;
+    }
 
     processor.overlayDefaultPreset();
     processor.applyStateElement();

@@ -2,6 +2,7 @@
 
 #include "gui/editor/AttachedMenu.h"
 #include "gui/editor/LookAndFeelPresetBrowser.h"
+#include "gui/editor/WindowMessageBox.h"
 #include "gui/widgets/ArrowButtons.h"
 #include "gui/widgets/ComboBoxes.h"
 #include "gui/widgets/Labels.h"
@@ -55,17 +56,27 @@ public:
     void stepToPrevious();
     void stepToNext();
 
-    /** Applies a preset file; a file that is missing, unparsable or not a
+    /** Applies a preset file, read as every file from outside is (SafeXml);
+        a file that is missing, unparsable, too large or too deep, or not a
         preset changes nothing. The preset list is left alone. */
     void loadPresetFromFile (const juce::File&);
 
-    /** Saves the current values as a preset named after the file (its name
-        without extension), lists it and selects it when it is listed. An
-        empty file (a cancelled dialog) changes nothing. */
+    /** Saves the current values as a preset named after the file the save
+        dialog gave (its name before the last dot), as that name + ".xml" in
+        the presets folder, lists it and selects it when it is listed. An
+        empty file (a cancelled dialog) changes nothing.
+        - A file outside the presets folder, or a name PresetFileName
+          refuses, is written nowhere: a message says why, then the dialog
+          opens again for another name.
+        - When the file to be written exists and is not the one the dialog
+          gave (and asked about), the user is asked first; cancel writes
+          nothing.
+        - A failed write is told with its reason, and the name stays. */
     void savePresetToFile (const juce::File&);
 
     /** Writes the current values as the data folder's default.xml and makes
-        them the defaults at once; the preset name becomes "DEFAULT". */
+        them the defaults at once; the preset name becomes "DEFAULT". A failed
+        write is told, and then nothing changes. */
     void saveCurrentAsDefault();
 
     /** The default preset's values again, with no preset selected. */
@@ -85,6 +96,13 @@ public:
 
     /** The platform's own file dialogs, or JUCE's (tests and headless builds). */
     bool useNativeFileDialogs = true;
+
+    /** When set, the save dialog opens here instead of on screen (tests),
+        given the file it starts at. */
+    std::function<void (const juce::File&)> saveDialogStandIn;
+
+    /** The bar's questions and failure messages. */
+    WindowMessageBox& getMessageBox() noexcept { return messages; }
 
     juce::TextButton& getNameButton() noexcept { return *nameButton; }
     ArrowButton_Brimvolde& getNextButton() noexcept { return *nextButton; }
@@ -120,7 +138,9 @@ private:
     void applyListEntry (int index);
     void showPresetName();
     void openLoadDialog();
-    void openSaveDialog();
+    void openSaveDialog (const juce::File& startingPlace);
+    void refuseName (const juce::File& chosen, const juce::String& reason);
+    void writePresetFile (const juce::File&);
 
     Processor& processor;
     std::unique_ptr<Label_Brimvolde> caption;
@@ -132,6 +152,7 @@ private:
     std::unique_ptr<ComboBox_Brimvolde> nameFrame;
     std::unique_ptr<juce::FileChooser> fileChooser;
     AttachedMenu openMenu { *this };
+    WindowMessageBox messages { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBrowserComponent)
 };

@@ -74,20 +74,27 @@ TEST_F (ProcessorTest, UserPresetListKeepsOnlyOurReadableFiles)
     }
 }
 
-TEST_F (ProcessorTest, RebuildingTheListClearsReadOnlyFlagsAndFollowsTheFolder)
+TEST_F (ProcessorTest, ListingPresetsChangesNoFileFollowsNoLinkOutAndFollowsTheFolder)
 {
     const auto readOnly = writeDataFile ("UserPresets/locked.xml", ourPreset);
     const auto readOnlyText = writeDataFile ("UserPresets/locked.txt", "notes");
     readOnly.setReadOnly (true);
     readOnlyText.setReadOnly (true);
 
-    ASSERT_EQ (writeBits (readOnly), 0u);
+    // A preset elsewhere, linked into the folder, and what a save cut short
+    // by a killed host leaves: neither is one of the folder's presets.
+    const auto elsewhere = home.home().getChildFile ("elsewhere.xml");
+    ASSERT_TRUE (elsewhere.replaceWithText (ourPreset));
+    elsewhere.setReadOnly (true);
+    ASSERT_TRUE (elsewhere.createSymbolicLink (home.dataFolder().getChildFile ("UserPresets/linked.xml"), true));
+    writeDataFile ("UserPresets/.oxlo-0123456789abcdef.tmp", ourPreset);
+
     Processor p;
 
-    // The flag is the owner's write bit, also when root runs the host; the
-    // owner alone gets write access back, never group or others.
-    EXPECT_EQ (writeBits (readOnly), (mode_t) S_IWUSR);
-    EXPECT_EQ (writeBits (readOnlyText), (mode_t) S_IWUSR);
+    // Listing reads; it never gives anyone write access.
+    EXPECT_EQ (writeBits (readOnly), 0u);
+    EXPECT_EQ (writeBits (readOnlyText), 0u);
+    EXPECT_EQ (writeBits (elsewhere), 0u);
 
     EXPECT_EQ (p.userPresetNames, juce::StringArray ({ "locked" }));
 

@@ -1,0 +1,209 @@
+// Names typed in the save dialog, as the window's dialog hands them back:
+// each is saved in the presets folder, listed and loaded back, or refused
+// with a reason and the dialog offered again; no file changes without a
+// question answered yes. Runs on Windows too, where presets must copy to.
+
+#include "EditorTestSupport.h"
+
+#include "gui/editor/PresetBrowserComponent.h"
+#include "processor/PresetFileName.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace
+{
+    enum class Outcome
+    {
+        saved,         // a new file, listed and loaded back
+        asked,         // it would replace Live.xml, which the dialog never named: asked first
+        dialogAsked,   // the dialog named Live.xml itself and asked about it: written
+        refused,       // a reason, the dialog again, nothing written anywhere
+    };
+
+    struct NameCase
+    {
+        const char* what;
+        juce::String typed;
+        Outcome outcome;
+        juce::String savedAs;
+    };
+
+    /** Every file under the folder, with its bytes. */
+    std::map<juce::String, juce::MemoryBlock> snapshot (const juce::File& folder)
+    {
+        std::map<juce::String, juce::MemoryBlock> files;
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles | juce::File::ignoreHiddenFiles))
+        {
+            juce::MemoryBlock bytes;
+            entry.getFile().loadFileAsData (bytes);
+            files[entry.getFile().getFullPathName()] = bytes;
+        }
+        return files;
+    }
+}
+
+struct PresetNameTest : ProcessorInTempHome, ::testing::Test
+{
+    std::unique_ptr<PresetBrowserComponent> browser = std::make_unique<PresetBrowserComponent> (p());
+    juce::File folder = browser->userPresetFolder();
+    juce::File live = folder.getChildFile ("Live.xml");
+
+    juce::StringArray messages;
+    int answer = -1;
+    juce::Array<juce::File> dialogsOpened;
+
+    PresetNameTest()
+    {
+        browser->getMessageBox().standIn = [this] (const juce::MessageBoxOptions& options, WindowMessageBox::Answer reply)
+        {
+            messages.add (options.getTitle() + ": " + options.getMessage());
+            if (reply)
+                reply (answer);
+        };
+        browser->saveDialogStandIn = [this] (const juce::File& start) { dialogsOpened.add (start); };
+    }
+
+    ~PresetNameTest() override
+    {
+        // Windows keeps the data folder in the test's wine prefix, not in a temporary home.
+        home.dataFolder().deleteRecursively();
+    }
+
+    juce::AudioParameterFloat& trimL() { return *p().floatParams[FloatParam::TrimL]; }
+
+    void startWithLive()
+    {
+        folder.deleteRecursively();
+        folder.createDirectory();
+        trimL() = 3.0f;
+        p().setPresetName ("Live");
+        ASSERT_TRUE (p().savePresetFile (live));
+        p().setPresetName ("Before");
+        trimL() = -5.0f;
+        messages.clear();
+        dialogsOpened.clear();
+    }
+
+    void expectListedAndLoadedBack (const juce::String& name)
+    {
+        browser->buildPresetMenu();
+        const int index = p().userPresetNames.indexOf (name);
+        ASSERT_GE (index, 0) << name;
+        trimL() = 0.0f;
+        browser->handlePresetMenuResult (PresetBrowserComponent::firstUserPresetResult + index);
+        EXPECT_FLOAT_EQ (trimL().get(), -5.0f);
+        EXPECT_EQ (browser->getNameButton().getButtonText(), name);
+    }
+};
+
+TEST_F (PresetNameTest, TypedNamesAreSavedInTheFolderAskedAboutOrRefusedWithAReason)
+{
+   #if JUCE_WINDOWS
+    // Windows paths end at 259 units: the same name is too long there.
+    const auto longestOutcome = Outcome::refused;
+   #else
+    const auto longestOutcome = Outcome::saved;
+   #endif
+
+    const auto longest = juce::String::repeatedString ("a", PresetFileName::maxFileNameBytes - 4);
+
+    const NameCase cases[] = {
+        { "the listed name of an existing preset", "Live", Outcome::asked, "Live.xml" },
+        { "a dotted name over it", "Live.v2", Outcome::asked, "Live.xml" },
+        { "the existing file's own name", "Live.xml", Outcome::dialogAsked, "Live.xml" },
+        { "a plain name", "Drums Bus 2", Outcome::saved, "Drums Bus 2.xml" },
+        { "an accent", juce::String::fromUTF8 ("\xc3\xa9"), Outcome::saved, juce::String::fromUTF8 ("\xc3\xa9.xml") },
+        { "a dotted new name", "Mix.bak", Outcome::saved, "Mix.xml" },
+        { "240 letters", juce::String::repeatedString ("a", 240), longestOutcome, juce::String::repeatedString ("a", 240) + ".xml" },
+        { "80 CJK characters", juce::String::repeatedString (juce::String::fromUTF8 ("\xe6\x97\xa5"), 80), Outcome::saved,
+          juce::String::repeatedString (juce::String::fromUTF8 ("\xe6\x97\xa5"), 80) + ".xml" },
+        { "a hidden file", ".x", Outcome::refused, {} },
+        { "only dots", "...", Outcome::refused, {} },
+        { "only spaces", "   ", Outcome::refused, {} },
+        { "a sub-folder", "a/b", Outcome::refused, {} },
+        { "the data folder", "../x", Outcome::refused, {} },
+        { "the data folder's default", "../default", Outcome::refused, {} },
+        { "a home-relative path", "~x", Outcome::refused, {} },
+        { "an absolute path", home.home().getChildFile ("abs").getFullPathName(), Outcome::refused, {} },
+        { "a device name", "CON", Outcome::refused, {} },
+        { "a device name with an extension", "nul.v2", Outcome::refused, {} },
+        { "a colon", "a:b", Outcome::refused, {} },
+        { "a question mark", "why?", Outcome::refused, {} },
+        { "a control character", "tab\there", Outcome::refused, {} },
+        { "a trailing space", "Mix ", Outcome::refused, {} },
+        { "a trailing dot", "Mix.", Outcome::refused, {} },
+        { "longer than a file name", longest + "a", Outcome::refused, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        startWithLive();
+        const auto before = snapshot (home.dataFolder().getParentDirectory());
+        const auto liveBefore = live.loadFileAsString();
+
+        // What JUCE's own save dialog hands back for a typed name.
+        const auto chosen = folder.getChildFile (c.typed);
+
+        switch (c.outcome)
+        {
+            case Outcome::saved:
+            {
+                answer = -1;
+                browser->savePresetToFile (chosen);
+                EXPECT_TRUE (messages.isEmpty()) << messages.joinIntoString ("\n");
+                const auto file = folder.getChildFile (c.savedAs);
+                ASSERT_TRUE (file.existsAsFile());
+                EXPECT_EQ (live.loadFileAsString(), liveBefore);
+                expectListedAndLoadedBack (file.getFileNameWithoutExtension());
+                break;
+            }
+
+            case Outcome::asked:
+            {
+                answer = 1;   // Cancel
+                browser->savePresetToFile (chosen);
+                ASSERT_EQ (messages.size(), 1);
+                EXPECT_EQ (messages[0], "Replace Preset?: A preset named \"Live\" already exists (Live.xml). "
+                                        "Replace it with the current values?");
+                EXPECT_EQ (snapshot (home.dataFolder().getParentDirectory()), before);
+                EXPECT_EQ (p().getPresetName(), "Before");
+
+                answer = 0;   // Replace
+                browser->savePresetToFile (chosen);
+                EXPECT_EQ (messages.size(), 2);
+                EXPECT_NE (live.loadFileAsString(), liveBefore);
+                EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+                expectListedAndLoadedBack ("Live");
+                break;
+            }
+
+            case Outcome::dialogAsked:
+            {
+                browser->savePresetToFile (chosen);
+                EXPECT_TRUE (messages.isEmpty());
+                expectListedAndLoadedBack ("Live");
+                break;
+            }
+
+            case Outcome::refused:
+            {
+                answer = 0;
+                browser->savePresetToFile (chosen);
+                ASSERT_EQ (messages.size(), 1);
+                EXPECT_TRUE (messages[0].startsWith ("Preset Not Saved: \"" + chosen.getFileName() + "\" cannot name a preset: ")) << messages[0];
+                EXPECT_TRUE (messages[0].endsWith (". Please type another name.")) << messages[0];
+
+                // Nothing written anywhere, the name kept, and the dialog offered again in the folder.
+                EXPECT_EQ (snapshot (home.dataFolder().getParentDirectory()), before);
+                EXPECT_FALSE (chosen.withFileExtension ("xml").exists());
+                EXPECT_EQ (p().getPresetName(), "Before");
+                ASSERT_EQ (dialogsOpened.size(), 1);
+                EXPECT_EQ (dialogsOpened[0].getParentDirectory(), folder);
+                break;
+            }
+        }
+    }
+}
