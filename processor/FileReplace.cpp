@@ -70,6 +70,10 @@ juce::Result replaceWithText (const juce::File& requested, const juce::String& t
 
     const auto folder = target.getParentDirectory();
 
+    // A file, or a link that leads nowhere, where the folder should be.
+    if (! folder.isDirectory() && (folder.exists() || folder.isSymbolicLink()))
+        return juce::Result::fail (folder.getFullPathName() + " is not a folder");
+
     if (place == Place::dataFile)
     {
         const auto made = folder.createDirectory();
@@ -97,7 +101,7 @@ juce::Result replaceWithText (const juce::File& requested, const juce::String& t
         juce::FileOutputStream out (temporary.getFile());
 
         if (! out.openedOk())
-            return juce::Result::fail (withCause ("the folder " + folder.getFullPathName() + " takes no new file", out.getStatus()));
+            return juce::Result::fail (withCause ("no file can be written in the folder " + folder.getFullPathName(), out.getStatus()));
 
         const auto wrote = out.write (bytes.data(), bytes.size());
         out.flush();

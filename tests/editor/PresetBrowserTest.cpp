@@ -198,6 +198,24 @@ TEST_F (BrowserFixture, LoadFromFileAppliesPresetsAndIgnoresOtherFiles)
     EXPECT_FLOAT_EQ (trim (FloatParam::TrimL).get(), 6.0f);
 }
 
+TEST_F (BrowserFixture, LoadFromFileReadsNothingTooDeepOrTooLarge)
+{
+    // Files from any folder are read as those of the data folder are: a
+    // nesting that would run the host's stack out, or a file far larger than
+    // any preset, is never parsed.
+    trim (FloatParam::TrimL) = 1.0f;
+    const auto deep = home.home().getChildFile ("deep.xml");
+    ASSERT_TRUE (deep.replaceWithText ("<BrimvoldeOxlomaster TrimL=\"-9\">" + juce::String::repeatedString ("<a>", 200000)));
+    const auto huge = home.home().getChildFile ("huge.xml");
+    ASSERT_TRUE (huge.replaceWithText ("<BrimvoldeOxlomaster TrimL=\"-9\"/>" + juce::String::repeatedString (" ", 3 * 1024 * 1024)));
+
+    for (const auto& file : { deep, huge })
+    {
+        browser->loadPresetFromFile (file);
+        EXPECT_FLOAT_EQ (trim (FloatParam::TrimL).get(), 1.0f) << file.getFileName();
+    }
+}
+
 TEST_F (BrowserFixture, SaveAsDefaultThenResetToDefaultBringsTheValuesBack)
 {
     trim (FloatParam::TrimL) = -3.0f;

@@ -179,3 +179,25 @@ TEST_F (ProcessorTest, ReadOnlySettingsFileOfAnOrdinaryUserIsReplaced)
     EXPECT_TRUE (file.loadFileAsString().contains ("BrimvoldeOxlomasterSettings"));
     folder.deleteRecursively();
 }
+
+TEST_F (ProcessorTest, SettingsSavedThroughALinkWriteItsTarget)
+{
+    // A user who keeps settings.xml elsewhere (a synced folder) links it in.
+    const auto kept = home.home().getChildFile ("synced/settings.xml");
+    ASSERT_TRUE (GlobalSettingsFile().write (kept));
+    const auto link = home.dataFolder().getChildFile ("settings.xml");
+    home.dataFolder().createDirectory();
+    ASSERT_TRUE (kept.createSymbolicLink (link, true));
+
+    EXPECT_TRUE (someValues().write (link));
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_TRUE (kept.loadFileAsString().contains ("useOpenGL=\"1\""));
+
+    // A loop of links is written nowhere, and says so.
+    const auto loop = home.dataFolder().getChildFile ("loop.xml");
+    ASSERT_TRUE (loop.createSymbolicLink (loop, true));
+    const auto written = someValues().write (loop);
+    EXPECT_TRUE (written.failed());
+    EXPECT_TRUE (written.getErrorMessage().contains ("circle")) << written.getErrorMessage();
+    EXPECT_TRUE (loop.isSymbolicLink());
+}

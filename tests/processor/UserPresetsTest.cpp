@@ -1,5 +1,6 @@
 #include "ProcessorFixture.h"
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,4 +143,40 @@ TEST_F (ProcessorTest, NamedPipesInTheDataFolderAreNeverOpened)
 
     p.loadPresetFile (folder.getChildFile ("UserPresets/pipe.xml"));
     EXPECT_EQ (p.getPresetName(), "DEFAULT");
+}
+
+TEST_F (ProcessorTest, SavingMakesNoOtherFileTheListCouldShow)
+{
+    // Whatever a save makes beside the preset (its temporary file) is what a
+    // host killed mid-save leaves behind: it must never look like a preset.
+    const auto folder = home.dataFolder().getChildFile ("UserPresets");
+    ASSERT_TRUE (folder.createDirectory());
+    const int watch = ::inotify_init1 (IN_NONBLOCK);
+    ASSERT_GE (watch, 0);
+    ASSERT_GE (::inotify_add_watch (watch, folder.getFullPathName().toRawUTF8(), IN_CREATE | IN_MOVED_TO), 0);
+
+    Processor p;
+    p.setPresetName ("Live");
+    ASSERT_TRUE (p.savePresetFile (folder.getChildFile ("Live.xml")));
+    ASSERT_TRUE (p.savePresetFile (folder.getChildFile ("Live.xml")));   // replacing it too
+
+    juce::StringArray made;
+    alignas (inotify_event) char events[8192];
+    for (auto length = ::read (watch, events, sizeof (events)); length > 0; length = ::read (watch, events, sizeof (events)))
+        for (auto* at = events; at < events + length;)
+        {
+            const auto* event = reinterpret_cast<const inotify_event*> (at);
+            if (event->len > 0)
+                made.addIfNotAlreadyThere (event->name);
+            at += sizeof (inotify_event) + event->len;
+        }
+    ::close (watch);
+
+    made.removeString ("Live.xml");
+    ASSERT_FALSE (made.isEmpty());
+    for (const auto& name : made)
+        EXPECT_TRUE (name.startsWithChar ('.') && ! name.endsWithIgnoreCase (".xml")) << name;
+
+    p.rebuildPresetList();
+    EXPECT_EQ (p.userPresetNames, juce::StringArray ({ "Live" }));
 }
