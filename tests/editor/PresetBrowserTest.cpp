@@ -4,6 +4,7 @@
 #include "EditorTestSupport.h"
 
 #include "gui/editor/PresetBrowserComponent.h"
+#include "VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,55 @@ TEST_F (BrowserFixture, LoadFromFileReadsNothingTooDeepOrTooLarge)
         browser->loadPresetFromFile (file);
         EXPECT_FLOAT_EQ (trim (FloatParam::TrimL).get(), 1.0f) << file.getFileName();
     }
+}
+
+/** The bar's message boxes as the user meets them, on a screen of their own
+    when there is none. */
+[[maybe_unused]] static auto* const messageBoxScreen = ::testing::AddGlobalTestEnvironment (new ScreenForSuites ({ "MessageBoxOnScreenTest" }));
+
+struct MessageBoxOnScreenTest : BrowserFixture
+{
+    void SetUp() override
+    {
+        if (! VirtualDisplay::ensureDisplay() || ! VirtualDisplay::juceHasScreen())
+            GTEST_SKIP() << "no X display for message boxes";
+    }
+};
+
+TEST_F (MessageBoxOnScreenTest, TheQuestionAnswersWithItsButtonAndClosesWithTheBar)
+{
+    writeUserPreset ("Live.xml", "Live", 3.0f);
+    const auto live = userFolder().getChildFile ("Live.xml");
+    trim (FloatParam::TrimL) = -5.0f;
+
+    const auto askAndClick = [this] (const juce::String& buttonText)
+    {
+        browser->savePresetToFile (userFolder().getChildFile ("Live"));
+        ASSERT_TRUE (browser->getMessageBox().isShowing());
+        auto* box = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+        ASSERT_NE (box, nullptr);
+        for (auto* child : box->getChildren())
+            if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->getButtonText() == buttonText)
+                button->triggerClick();
+        runPendingMessages();
+        EXPECT_FALSE (browser->getMessageBox().isShowing());
+    };
+
+    const auto before = live.loadFileAsString();
+    askAndClick ("Cancel");
+    EXPECT_EQ (live.loadFileAsString(), before);
+    askAndClick ("Replace");
+    EXPECT_EQ (juce::parseXML (live)->getDoubleAttribute ("TrimL"), -5.0);
+
+    // A bar closed with its question open takes the question with it: no
+    // answer ever reaches it.
+    const auto replaced = live.loadFileAsString();
+    trim (FloatParam::TrimL) = 1.0f;
+    browser->savePresetToFile (userFolder().getChildFile ("Live"));
+    browser = nullptr;
+    runPendingMessages();
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_EQ (live.loadFileAsString(), replaced);
 }
 
 TEST_F (BrowserFixture, SaveAsDefaultThenResetToDefaultBringsTheValuesBack)
