@@ -198,7 +198,9 @@ TEST_F (PresetNameTest, TypedNamesAreSavedInTheFolderAskedAboutOrRefusedWithARea
 
                 // Nothing written anywhere, the name kept, and the dialog offered again in the folder.
                 EXPECT_EQ (snapshot (home.dataFolder().getParentDirectory()), before);
+               #if ! JUCE_WINDOWS   // where CON.xml is the console, which always exists
                 EXPECT_FALSE (chosen.withFileExtension ("xml").exists());
+               #endif
                 EXPECT_EQ (p().getPresetName(), "Before");
                 ASSERT_EQ (dialogsOpened.size(), 1);
                 EXPECT_EQ (dialogsOpened[0].getParentDirectory(), folder);
