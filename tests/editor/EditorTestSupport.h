@@ -6,6 +6,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
+
 
 /** A processor in a home folder of its own, so presets and default.xml the
     test writes vanish with it. */
@@ -22,3 +24,17 @@ struct ProcessorInTempHome
     /** Host automation: the value changes without any notification from the editor side. */
     void automate (juce::AudioProcessorParameter& parameter, float normalised) { parameter.setValue (normalised); }
 };
+
+/** Every file and folder under the folder, with the files' bytes: what a
+    test compares to see that nothing was written, left behind or changed. */
+inline std::map<juce::String, juce::MemoryBlock> filesUnder (const juce::File& folder)
+{
+    std::map<juce::String, juce::MemoryBlock> files;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
+    {
+        juce::MemoryBlock bytes;
+        entry.getFile().loadFileAsData (bytes);
+        files[entry.getFile().getFullPathName()] = bytes;
+    }
+    return files;
+}

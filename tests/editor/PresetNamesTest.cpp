@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 namespace
 {
     enum class Outcome
@@ -29,19 +27,6 @@ namespace
         Outcome outcome;
         juce::String savedAs;
     };
-
-    /** Every file under the folder, with its bytes. */
-    std::map<juce::String, juce::MemoryBlock> snapshot (const juce::File& folder)
-    {
-        std::map<juce::String, juce::MemoryBlock> files;
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles | juce::File::ignoreHiddenFiles))
-        {
-            juce::MemoryBlock bytes;
-            entry.getFile().loadFileAsData (bytes);
-            files[entry.getFile().getFullPathName()] = bytes;
-        }
-        return files;
-    }
 }
 
 struct PresetNameTest : ProcessorInTempHome, ::testing::Test
@@ -141,7 +126,7 @@ TEST_F (PresetNameTest, TypedNamesAreSavedInTheFolderAskedAboutOrRefusedWithARea
     {
         SCOPED_TRACE (c.what);
         startWithLive();
-        const auto before = snapshot (home.dataFolder().getParentDirectory());
+        const auto before = filesUnder (home.dataFolder().getParentDirectory());
         const auto liveBefore = live.loadFileAsString();
 
         // What JUCE's own save dialog hands back for a typed name.
@@ -168,7 +153,7 @@ TEST_F (PresetNameTest, TypedNamesAreSavedInTheFolderAskedAboutOrRefusedWithARea
                 ASSERT_EQ (messages.size(), 1);
                 EXPECT_EQ (messages[0], "Replace Preset?: A preset named \"Live\" already exists (Live.xml). "
                                         "Replace it with the current values?");
-                EXPECT_EQ (snapshot (home.dataFolder().getParentDirectory()), before);
+                EXPECT_EQ (filesUnder (home.dataFolder().getParentDirectory()), before);
                 EXPECT_EQ (p().getPresetName(), "Before");
 
                 answer = 0;   // Replace
@@ -197,7 +182,7 @@ TEST_F (PresetNameTest, TypedNamesAreSavedInTheFolderAskedAboutOrRefusedWithARea
                 EXPECT_TRUE (messages[0].endsWith (". Please type another name.")) << messages[0];
 
                 // Nothing written anywhere, the name kept, and the dialog offered again in the folder.
-                EXPECT_EQ (snapshot (home.dataFolder().getParentDirectory()), before);
+                EXPECT_EQ (filesUnder (home.dataFolder().getParentDirectory()), before);
                #if ! JUCE_WINDOWS   // where CON.xml is the console, which always exists
                 EXPECT_FALSE (chosen.withFileExtension ("xml").exists());
                #endif

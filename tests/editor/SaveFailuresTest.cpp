@@ -12,24 +12,8 @@
 
 #include <csignal>
 #include <iostream>
-#include <map>
 #include <sys/resource.h>
 #include <sys/stat.h>
-
-namespace
-{
-    std::map<juce::String, juce::MemoryBlock> snapshot (const juce::File& folder)
-    {
-        std::map<juce::String, juce::MemoryBlock> files;
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles | juce::File::findDirectories))
-        {
-            juce::MemoryBlock bytes;
-            entry.getFile().loadFileAsData (bytes);
-            files[entry.getFile().getFullPathName()] = bytes;
-        }
-        return files;
-    }
-}
 
 struct SaveFailureTest : ProcessorInTempHome, ::testing::Test
 {
@@ -122,7 +106,7 @@ TEST_F (SaveFailureTest, EveryFailedWriteIsToldAndLeavesEveryFileAsItWas)
         dialog.addChildComponent (page);
         dialog.enterModalState (false);
 
-        const auto before = snapshot (home.home());
+        const auto before = filesUnder (home.home());
         int problems = 0;
 
         if (c.asOrdinaryUser)
@@ -152,7 +136,7 @@ TEST_F (SaveFailureTest, EveryFailedWriteIsToldAndLeavesEveryFileAsItWas)
         }
 
         EXPECT_LE (problems, 0) << messages.joinIntoString ("\n"); 
-        EXPECT_EQ (snapshot (home.home()), before);
+        EXPECT_EQ (filesUnder (home.home()), before);
 
         dialog.exitModalState (0);
         ::chmod (data.getFullPathName().toRawUTF8(), 0755);
