@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
+#include <string>
 
 
 /** A processor in a home folder of its own, so presets and default.xml the
@@ -27,14 +28,15 @@ struct ProcessorInTempHome
 
 /** Every file and folder under the folder, with the files' bytes: what a
     test compares to see that nothing was written, left behind or changed. */
-inline std::map<juce::String, juce::MemoryBlock> filesUnder (const juce::File& folder)
+inline std::map<juce::String, std::string> filesUnder (const juce::File& folder)
 {
-    std::map<juce::String, juce::MemoryBlock> files;
+    std::map<juce::String, std::string> files;
     for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
     {
         juce::MemoryBlock bytes;
-        entry.getFile().loadFileAsData (bytes);
-        files[entry.getFile().getFullPathName()] = bytes;
+        auto& content = files[entry.getFile().getFullPathName()];
+        if (entry.getFile().loadFileAsData (bytes) && bytes.getSize() > 0)
+            content.assign (static_cast<const char*> (bytes.getData()), bytes.getSize());
     }
     return files;
 }
