@@ -2,6 +2,8 @@
 
 #include "processor/ParameterText.h"
 
+#include <cmath>
+
 namespace HostParam
 {
 namespace
@@ -68,5 +70,34 @@ int indexOf (juce::StringRef id)
             return i;
 
     return -1;
+}
+
+juce::NormalisableRange<float> rangeKeepingValueOnNaN (const juce::NormalisableRange<float>& range, std::function<float()> currentValue)
+{
+    // The range's own conversions, bit for bit; only the snapping of a NaN differs.
+    juce::NormalisableRange<float> guarded {
+        range.start, range.end,
+        [range] (float, float, float proportion) { return range.convertFrom0to1 (proportion); },
+        [range] (float, float, float value) { return range.convertTo0to1 (value); },
+        [range, currentValue = std::move (currentValue)] (float, float, float value) {
+            return std::isnan (value) ? currentValue() : range.snapToLegalValue (value);
+        }
+    };
+    guarded.interval = range.interval;
+    guarded.skew = range.skew;
+    guarded.symmetricSkew = range.symmetricSkew;
+    return guarded;
+}
+
+void BoolParameter::valueChanged (bool)
+{
+    auto& parameter = static_cast<juce::AudioProcessorParameter&> (*this);
+    const float normalised = parameter.getValue();
+    if (std::isnan (normalised))
+        parameter.setValue (lastGood.load (std::memory_order_relaxed)); // comes back here with it
+    else if (normalised < 0.0f || normalised > 1.0f)
+        parameter.setValue (normalised < 0.0f ? 0.0f : 1.0f);
+    else
+        lastGood.store (normalised, std::memory_order_relaxed);
 }
 }

@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <atomic>
+#include <functional>
 
 /** The 23 host parameters, in host order: the index is the parameter's
     index in the host and in the processor's parameter list. Id and name are
@@ -42,6 +44,54 @@ namespace HostParam
 
     /** The host index of a parameter id; -1 when the id is not one of ours. */
     int indexOf (juce::StringRef id);
+
+    /** A host value of NaN leaves every parameter at its previous value, and one beyond
+        0..1 (an infinity) counts as the nearer end, whoever sets it: a host through any
+        wrapper, a preset or the processor. Every value passes through the parameter's
+        setValue, which the framework keeps private, so the check sits in what setValue
+        calls: the float and choice parameters convert the value through their range, whose
+        snapping here maps a NaN to the current value, so no NaN is ever stored; the bool
+        parameter stores the value as it comes and then calls valueChanged, which puts a
+        NaN back to the previous value at once (until then the switch reads off). */
+    juce::NormalisableRange<float> rangeKeepingValueOnNaN (const juce::NormalisableRange<float>& range,
+                                                          std::function<float()> currentValue);
+
+    class FloatParameter : public juce::AudioParameterFloat
+    {
+    public:
+        template <typename... Args>
+        explicit FloatParameter (Args&&... args) : juce::AudioParameterFloat (std::forward<Args> (args)...) {}
+
+        const juce::NormalisableRange<float>& getNormalisableRange() const override { return guarded; }
+
+    private:
+        const juce::NormalisableRange<float> guarded = rangeKeepingValueOnNaN (juce::AudioParameterFloat::getNormalisableRange(), [this] { return get(); });
+    };
+
+    class ChoiceParameter : public juce::AudioParameterChoice
+    {
+    public:
+        template <typename... Args>
+        explicit ChoiceParameter (Args&&... args) : juce::AudioParameterChoice (std::forward<Args> (args)...) {}
+
+        const juce::NormalisableRange<float>& getNormalisableRange() const override { return guarded; }
+
+    private:
+        const juce::NormalisableRange<float> guarded = rangeKeepingValueOnNaN (juce::AudioParameterChoice::getNormalisableRange(), [this] { return (float) getIndex(); });
+    };
+
+    class BoolParameter : public juce::AudioParameterBool
+    {
+    public:
+        template <typename... Args>
+        explicit BoolParameter (Args&&... args) : juce::AudioParameterBool (std::forward<Args> (args)...) {}
+
+    protected:
+        void valueChanged (bool) override;
+
+    private:
+        std::atomic<float> lastGood { get() ? 1.0f : 0.0f }; // the last value that was not NaN
+    };
 }
 
 /** Slots of the processor's floatParams, e.g. floatParams[FloatParam::TrimL]. */

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -24,6 +25,34 @@ namespace CalibrationOffsetDb
     constexpr float ppmBbc = -5.26f;
     constexpr float ppmEbu = 0.06f;
     constexpr float ppmNordic = 0.05f;
+}
+
+// No meter shows a level this far above full scale (+96 dBFS), and the square of a larger
+// sample would leave a residue in the RMS windows' running sums that outlasts it. A block
+// holding such a sample, or a NaN or an infinity, is a bad block (see recoverFromBadBlock).
+constexpr double largestPlausibleSample = 65536.0;
+
+// One pass over the block's input: vectorised, a small fraction of the block's cost.
+template <typename Sample>
+bool inputPlausible (const Sample* const* channels, int numChannels, int n) noexcept
+{
+    int implausible = 0;
+    for (int c = 0; c < numChannels; ++c)
+    {
+        const Sample* x = channels[c];
+        for (int i = 0; i < n; ++i)
+            implausible |= ! (std::abs (x[i]) <= Sample (largestPlausibleSample)) ? 1 : 0; // NaN fails too
+    }
+    return implausible == 0;
+}
+
+// A finite stand-in for an output sample: NaN becomes silence, an infinity the largest
+// finite sample of its sign.
+template <typename Sample>
+Sample finiteSample (Sample x) noexcept
+{
+    constexpr Sample largest = std::numeric_limits<Sample>::max();
+    return std::isnan (x) ? Sample (0) : std::clamp (x, -largest, largest);
 }
 
 // Fades all channels out over the first half of the block and in over the second half
@@ -69,6 +98,8 @@ struct Processor::Block
     bool toolsHidden = false;
     bool metersOnlyBypass = false;
 
+    bool implausibleInput = false; // a NaN, an infinity or a sample beyond any meter's reach
+
     // Set by setUpMeters
     double calibrationGain = 1.0;   // brings the calibration level to 1.0 at the needle models
     double kGain = 1.0;             // K-system gain of the peak read-out
@@ -106,11 +137,14 @@ void Processor::processAudio (juce::AudioBuffer<Sample>& buffer)
     if (block.numChannels >= 1)
     {
         Sample* const* channels = buffer.getArrayOfWritePointers();
-        runChannelTools (buffer, channels, block);
-        runMeteringLoop (channels, block);
+        block.implausibleInput = ! inputPlausible (channels, block.numChannels, block.numSamples);
+        const bool toolsRan = runChannelTools (buffer, channels, block);
+        const bool passedThrough = runMeteringLoop (channels, block);
         lastMeterType = block.type;
         applyMutes (buffer, block);
         meters.results.dynEqGain = dynamicEq.gain;
+        if (block.implausibleInput || ! audioPathFinite (channels, block))
+            recoverFromBadBlock (channels, block, toolsRan || ! passedThrough);
     }
 
     publishedMeters.publish (meters.results);
@@ -229,8 +263,9 @@ void Processor::setUpMeters (Block& b)
 }
 
 // The block-wise tools: mid/side trims, filters, dynamic EQ and mono maker.
+// True when a tool ran and so changed the audio.
 template <typename Sample>
-void Processor::runChannelTools (juce::AudioBuffer<Sample>& buffer, Sample* const* channels, const Block& b)
+bool Processor::runChannelTools (juce::AudioBuffer<Sample>& buffer, Sample* const* channels, const Block& b)
 {
     const int n = b.numSamples;
     const auto boolParam = [this] (BoolParam::Index i) { return boolParams[(size_t) i]->get(); };
@@ -238,17 +273,20 @@ void Processor::runChannelTools (juce::AudioBuffer<Sample>& buffer, Sample* cons
     const auto floatParam = [this] (FloatParam::Index i) { return floatParams[(size_t) i]->get(); };
     const double rate = currentSampleRate();
 
+    bool ran = false;
     if (! b.metersOnlyBypass && ! b.mono && (b.gainM != 1.0f || b.gainS != 1.0f))
     {
         encodeMidSide (channels, n);
         decodeMidSide (channels, n, b.gainM, b.gainS);
+        ran = true;
     }
 
     if (b.disableHidden && ! b.showPanel)
-        return;
+        return ran;
 
     if (boolParam (BoolParam::FilterOn))
     {
+        ran = true;
         const int hpfType = choiceParam (ChoiceParam::FilterHPFtype);
         const int lpfType = choiceParam (ChoiceParam::FilterLPFtype);
         const auto designHighPass = [&] {
@@ -285,6 +323,7 @@ void Processor::runChannelTools (juce::AudioBuffer<Sample>& buffer, Sample* cons
 
     if (boolParam (BoolParam::DynEqOn))
     {
+        ran = true;
         const int eqType = choiceParam (ChoiceParam::DynEqType);
         withFadeOnChange (buffer, lastFilterTypes[2], eqType, [&] {
             dynamicEq.setup (floatParam (FloatParam::DynEqFreq), static_cast<float> (rate), floatParam (FloatParam::DynEqDepth),
@@ -297,12 +336,15 @@ void Processor::runChannelTools (juce::AudioBuffer<Sample>& buffer, Sample* cons
     {
         monoMaker.setup (floatParam (FloatParam::MonoMakerFreq), rate, floatParam (FloatParam::MonoMakerAmountPct), 1.0);
         monoMaker.processBlock (channels, n);
+        ran = true;
     }
+    return ran;
 }
 
 // The per-sample steps (SampleLoop.cpp): trims, mute, polarity, routing and every meter.
+// True when the outputs are the inputs.
 template <typename Sample>
-void Processor::runMeteringLoop (Sample* const* channels, const Block& block)
+bool Processor::runMeteringLoop (Sample* const* channels, const Block& block)
 {
     const auto on = [this] (Setting::Id id) { return settings[(size_t) id]->getRealValue() > 0.5f; };
     const auto setting = [this] (Setting::Id id) { return settings[(size_t) id]->getRealValue(); };
@@ -343,9 +385,11 @@ void Processor::runMeteringLoop (Sample* const* channels, const Block& block)
     b.holdSamples = static_cast<int> (sampleRateF * setting (Setting::VUholdTime));
     b.readoutSamples = static_cast<int> (sampleRateF * setting (Setting::ReadoutHoldTime));
     b.clipSamples = static_cast<int> (sampleRateF * setting (Setting::LEDclipHoldTime));
+    b.limitMetered = block.implausibleInput;
 
     if (block.numSamples > 0)
         runSampleLoop (*this, b, channels, block.numSamples);
+    return b.passThrough;
 }
 
 // Muted channels leave the block silent, after the meters have seen them.
@@ -356,4 +400,58 @@ void Processor::applyMutes (juce::AudioBuffer<Sample>& buffer, const Block& b)
         buffer.applyGain (0, 0, b.numSamples, Sample (0));
     if (b.muteR && ! b.mono)
         buffer.applyGain (1, 0, b.numSamples, Sample (0));
+}
+
+// Whether the recursions that outlive the block are finite. Each one holds NaN for good once
+// it took one in, so this looks at the values every such state reaches: the last output of
+// each channel (filters, dynamic EQ, mono maker), the needle models' levels, the RMS sums,
+// the followers and the trim smoothers. A bad input is caught before this; what this catches
+// is a value that turned bad inside.
+template <typename Sample>
+bool Processor::audioPathFinite (Sample* const* channels, const Block& b) const noexcept
+{
+    double sum = leftTrimSmoother.value + rightTrimSmoother.value + dynamicEq.gain;
+    for (int c = 0; c < b.numChannels && b.numSamples > 0; ++c)
+        sum += channels[c][b.numSamples - 1];
+    for (int k = 0; k < 2; ++k)
+        sum += meters.needleModels[k].level + rmsWindows.sums[k] + meters.peakLedFollowers[k].value
+               + meters.rmsPeakFollowers[k].value + meters.holdNeedleFollowers[k].value;
+    // Finite values add up to a finite sum (they are levels, far from the largest double);
+    // one NaN or infinity makes it NaN or infinite.
+    return std::isfinite (sum);
+}
+
+// After a block with a bad sample, or one that left a state not finite: the recursions of the
+// audio path and the meters start again from rest, so that from the next block on every state
+// is finite and the needles rise as a fresh meter's would. The meters saw the bad samples as
+// overs of the largest finite sample (SampleLoop's limitMetered), which the peak hold, the
+// peak read-out and the clip LED show until their usual restart. The output of the bad block
+// is left alone when the audio passed through untouched (a NaN in is the same NaN out);
+// otherwise its samples are made finite.
+template <typename Sample>
+void Processor::recoverFromBadBlock (Sample* const* channels, const Block& b, bool audioChanged)
+{
+    if (audioChanged)
+        for (int c = 0; c < b.numChannels; ++c)
+            for (int i = 0; i < b.numSamples; ++i)
+                channels[c][i] = finiteSample (channels[c][i]);
+
+    resetChannelTools();
+    if (! std::isfinite (leftTrimSmoother.value))
+        leftTrimSmoother.value = b.gainL;
+    if (! std::isfinite (rightTrimSmoother.value))
+        rightTrimSmoother.value = b.gainR;
+    restartMeterDynamics();
+
+    // What the holds show, and the maxima behind them, stay finite whatever came in.
+    const auto finite = [] (double& x) { x = finiteSample (x); };
+    auto& r = meters.results;
+    for (int k = 0; k < 2; ++k)
+    {
+        for (double* x : { &r.holdNeedlePosition[k], &r.peakHold[k], &r.readoutLevel[k], &r.readoutPeak[k],
+                           &meters.holdNeedleRaw[k], &meters.readoutLevelMax[k], &meters.readoutPeakMax[k], &meters.clipPeakHold[k] })
+            finite (*x);
+        meters.holdNeedleFollowers[k].value = finiteSample (meters.holdNeedleFollowers[k].value);
+    }
+    r.dynEqGain = dynamicEq.gain;
 }

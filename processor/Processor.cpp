@@ -92,8 +92,8 @@ void Processor::createHostParameters()
             case HostParam::Kind::floating:
             {
                 const auto def = floatDefaultFromStateElement (d);
-                auto* p = new juce::AudioParameterFloat (d.id, d.id, HostParam::rangeOf (d), def,
-                                                         juce::AudioParameterFloatAttributes().withStringFromValueFunction (d.text));
+                auto* p = new HostParam::FloatParameter (d.id, d.id, HostParam::rangeOf (d), def,
+                                                          juce::AudioParameterFloatAttributes().withStringFromValueFunction (d.text));
                 floatParams[(size_t) d.slot] = p;
                 addParameter (p);
                 break;
@@ -101,7 +101,7 @@ void Processor::createHostParameters()
 
             case HostParam::Kind::boolean:
             {
-                auto* p = new juce::AudioParameterBool (d.id, d.id, stateElement.getBoolAttribute (d.id, false));
+                auto* p = new HostParam::BoolParameter (d.id, d.id, stateElement.getBoolAttribute (d.id, false));
                 boolParams[(size_t) d.slot] = p;
                 addParameter (p);
                 break;
@@ -113,7 +113,7 @@ void Processor::createHostParameters()
                 // audio path through getIndex().
                 const auto choices = HostParam::choicesOf ((HostParam::Index) i);
                 const auto def = juce::jlimit (0, choices.size() - 1, stateElement.getIntAttribute (d.id, 0));
-                auto* p = new juce::AudioParameterChoice (d.id, d.id, choices, def);
+                auto* p = new HostParam::ChoiceParameter (d.id, d.id, choices, def);
                 choiceParams[(size_t) d.slot] = p;
                 addParameter (p);
                 break;

@@ -316,11 +316,22 @@ private:
     Block readBlock (int numSamples, int bufferChannels, bool monoBus, int solo, int duo);
     void setUpMeters (Block&);
     template <typename Sample>
-    void runChannelTools (juce::AudioBuffer<Sample>&, Sample* const* channels, const Block&);
+    bool runChannelTools (juce::AudioBuffer<Sample>&, Sample* const* channels, const Block&);
     template <typename Sample>
-    void runMeteringLoop (Sample* const* channels, const Block&);
+    bool runMeteringLoop (Sample* const* channels, const Block&);
     template <typename Sample>
     void applyMutes (juce::AudioBuffer<Sample>&, const Block&);
+    template <typename Sample>
+    bool audioPathFinite (Sample* const* channels, const Block&) const noexcept;
+    template <typename Sample>
+    void recoverFromBadBlock (Sample* const* channels, const Block&, bool audioChanged);
+
+    /** Fresh filters, dynamic EQ and mono maker (their designs are made again). */
+    void resetChannelTools() noexcept;
+
+    /** Needle models, followers, weighting and RMS windows start again from rest; the
+        holds keep what they show until their usual restart. */
+    void restartMeterDynamics() noexcept;
 
     /** How a document holds the host parameters and settings. */
     enum class ValueUnits

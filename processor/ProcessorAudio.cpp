@@ -27,16 +27,7 @@ void Processor::resetAudioPath()
     for (auto& filter : weightingFilters)
         filter = {};
 
-    hpfOnePole = {};
-    hpfBiquad1 = {};
-    hpfBiquad2 = {};
-    lpfOnePole = {};
-    lpfBiquad1 = {};
-    lpfBiquad2 = {};
-    hpfDesignedFor.forget();
-    lpfDesignedFor.forget();
-    dynamicEq = {};
-    monoMaker = {};
+    resetChannelTools();
     blockDesigns = {};
 
     // Sized here too, so that a block arriving before any preparation finds a window.
@@ -49,6 +40,36 @@ void Processor::resetAudioPath()
              || (output != nullptr && output->getNumberOfChannels() == 1);
     meters.results.isMono = isMono.load();
     publishedMeters.publish (meters.results);
+}
+
+void Processor::resetChannelTools() noexcept
+{
+    hpfOnePole = {};
+    hpfBiquad1 = {};
+    hpfBiquad2 = {};
+    lpfOnePole = {};
+    lpfBiquad1 = {};
+    lpfBiquad2 = {};
+    hpfDesignedFor.forget();
+    lpfDesignedFor.forget();
+    dynamicEq = {};
+    monoMaker = {};
+}
+
+void Processor::restartMeterDynamics() noexcept
+{
+    for (int k = 0; k < 2; ++k)
+    {
+        meters.needleModels[k].reset();
+        meters.peakLedFollowers[k].value = 0.0;
+        meters.rmsPeakFollowers[k].value = 0.0;
+        meters.results.needlePosition[k] = 0.0;
+        meters.results.peakLedLevel[k] = 0.0;
+        meters.results.rmsPeakLevel[k] = 0.0;
+    }
+    for (auto& filter : weightingFilters)
+        filter = {};
+    rmsWindows.restart();
 }
 
 void Processor::updateBallistics()

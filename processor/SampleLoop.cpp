@@ -685,6 +685,18 @@ void holdPass (const SampleLoopSettings& b, BlockMeters& m, Stretch& s, bool req
         });
 }
 
+// In a block with bad samples: each metered NaN or infinity, and anything beyond the largest
+// float sample (a double block), becomes the largest float sample of its sign (NaN counts as
+// a positive over). The meters then show an over that they can take in and that no product,
+// square or sum of theirs turns into an infinity.
+void limitMetered (Stretch& s) noexcept
+{
+    static constexpr double largest = std::numeric_limits<float>::max();
+    const auto limit = [] (double x) { return std::isnan (x) ? largest : std::clamp (x, -largest, largest); };
+    for (int i = 0; i < s.length; ++i)
+        s.metered[i] = { limit (s.metered[i].first()), limit (s.metered[i].second()) };
+}
+
 template <typename Sample>
 void runStretch (Processor& p, const SampleLoopSettings& b, BlockMeters& m, Sample* out0, Sample* out1, Stretch& s)
 {
@@ -695,6 +707,8 @@ void runStretch (Processor& p, const SampleLoopSettings& b, BlockMeters& m, Samp
         signalPass<Sample, false> (b, m, coefficientL, coefficientR, out0, out1, s);
     else
         signalPass<Sample, true> (b, m, coefficientL, coefficientR, out0, out1, s);
+    if (b.limitMetered)
+        limitMetered (s);
 
     const bool holdRequest = m.holdRequest; // the meter pass consumes it; the peak hold shares it
     switch (m.meters.needleModels[0].ballistics())

@@ -33,6 +33,7 @@ struct SampleLoopSettings
     double kGain = 1.0;           // K-system gain of the peak read-out
     double clipThreshold = 1.0;
     int holdSamples = 0, readoutSamples = 0, clipSamples = 0;
+    bool limitMetered = false;    // the block holds bad samples: the meters see them as overs
 };
 
 /** Trims, mute, polarity, routing and every meter for the numSamples (> 0) samples of a

@@ -152,3 +152,11 @@ void RmsWindows::setup (double sampleRate, float windowMs, float windowNormalise
     }
     ringWritten = historyLength > 0; // the blocks from here on may write it
 }
+
+void RmsWindows::restart() noexcept
+{
+    sums[0] = sums[1] = 0.0;
+    std::fill (history.begin(), history.end(), 0.0);
+    for (auto& f : followers)
+        f.value = 0.0;
+}

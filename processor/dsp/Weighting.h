@@ -122,6 +122,10 @@ struct RmsWindows
         the window length or the analog flag has changed since the previous block. */
     void setup (double sampleRate, float windowMs, float windowNormalised, bool analog) noexcept;
 
+    /** Both windows and their smoothing start again from silence, as after a change of
+        the window length. */
+    void restart() noexcept;
+
     /** Pushes one weighted sample of a channel and returns its (smoothed) RMS value. */
     double processSample (int channel, double weighted) noexcept
     {

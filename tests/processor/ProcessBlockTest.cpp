@@ -11,8 +11,6 @@
 
 namespace
 {
-using Set = juce::AudioChannelSet;
-
 /** A prepared processor and helpers to drive it through processBlock. */
 class Block : public ProcessorTest
 {
@@ -22,20 +20,7 @@ protected:
 
     void SetUp() override { p = makeProcessor (48000.0, 2); }
 
-    static std::unique_ptr<Processor> makeProcessor (double rate, int channels)
-    {
-        auto processor = std::make_unique<Processor>();
-        if (channels == 1)
-        {
-            juce::AudioProcessor::BusesLayout mono;
-            mono.inputBuses.add (Set::mono());
-            mono.outputBuses.add (Set::mono());
-            processor->setBusesLayout (mono);
-        }
-        processor->setRateAndBufferSizeDetails (rate, 512);
-        processor->prepareToPlay (rate, 512);
-        return processor;
-    }
+    static std::unique_ptr<Processor> makeProcessor (double rate, int channels) { return makePreparedProcessor (rate, channels); }
 
     void setting (Setting::Id id, float real) { p->settings[(size_t) id]->setRealValue (real); }
     void param (FloatParam::Index i, float v) { *p->floatParams[(size_t) i] = v; }

@@ -5,6 +5,23 @@
 
 #include <gtest/gtest.h>
 
+/** A processor on a mono (channels 1) or stereo bus, prepared at the rate with blocks of up
+    to 512 samples. */
+inline std::unique_ptr<Processor> makePreparedProcessor (double rate, int channels)
+{
+    auto processor = std::make_unique<Processor>();
+    if (channels == 1)
+    {
+        juce::AudioProcessor::BusesLayout mono;
+        mono.inputBuses.add (juce::AudioChannelSet::mono());
+        mono.outputBuses.add (juce::AudioChannelSet::mono());
+        processor->setBusesLayout (mono);
+    }
+    processor->setRateAndBufferSizeDetails (rate, 512);
+    processor->prepareToPlay (rate, 512);
+    return processor;
+}
+
 /** Moves every value a host state or a preset carries away from its
     default: host parameters to legal values off their defaults, settings,
     and the display values. */
