@@ -3,7 +3,9 @@
 /** The meter results of one block as plain values: what the editor's meters
     and the tools show. Pairs are indexed 0 (left or first meter) and 1 (right
     or second); levels are linear, 1.0 = digital full scale, unless said
-    otherwise. */
+    otherwise. Every value a block publishes is finite: a NaN or an infinite
+    sample shows in the peak hold, the peak read-out and the clip LED as an
+    over of the largest float sample (3.4e38). */
 struct MeterSnapshot
 {
     double needlePosition[2] {};     // 0..1, needle model output of the block's last sample

@@ -410,15 +410,15 @@ void Processor::applyMutes (juce::AudioBuffer<Sample>& buffer, const Block& b)
 template <typename Sample>
 bool Processor::audioPathFinite (Sample* const* channels, const Block& b) const noexcept
 {
-    double sum = leftTrimSmoother.value + rightTrimSmoother.value + dynamicEq.gain;
+    // Independent tests joined without branches: a chain of sums would wait on each addition.
+    const auto finite = [] (double x) noexcept { return std::abs (x) <= std::numeric_limits<double>::max(); };
+    bool ok = finite (leftTrimSmoother.value) & finite (rightTrimSmoother.value) & finite (dynamicEq.gain);
     for (int c = 0; c < b.numChannels && b.numSamples > 0; ++c)
-        sum += channels[c][b.numSamples - 1];
+        ok &= finite (channels[c][b.numSamples - 1]);
     for (int k = 0; k < 2; ++k)
-        sum += meters.needleModels[k].level + rmsWindows.sums[k] + meters.peakLedFollowers[k].value
-               + meters.rmsPeakFollowers[k].value + meters.holdNeedleFollowers[k].value;
-    // Finite values add up to a finite sum (they are levels, far from the largest double);
-    // one NaN or infinity makes it NaN or infinite.
-    return std::isfinite (sum);
+        ok &= finite (meters.needleModels[k].level) & finite (rmsWindows.sums[k]) & finite (meters.peakLedFollowers[k].value)
+              & finite (meters.rmsPeakFollowers[k].value) & finite (meters.holdNeedleFollowers[k].value);
+    return ok;
 }
 
 // After a block with a bad sample, or one that left a state not finite: the recursions of the

@@ -164,8 +164,14 @@ protected:
         // Each output sample is finite or the bad sample itself.
         const bool outputOk = ! std::isfinite (bad) || finite (output);
         EXPECT_TRUE (outputOk) << where << ": output of the bad block";
-        EXPECT_TRUE (finite (p.readMeters())) << where << ": meters of the bad block";
-        return outputOk && finite (p.readMeters());
+        const auto m = p.readMeters();
+        EXPECT_TRUE (finite (m)) << where << ": meters of the bad block";
+        if (! std::isfinite (bad)) // an over of the largest float sample
+        {
+            EXPECT_EQ (m.peakHold[0], double (std::numeric_limits<float>::max())) << where;
+            EXPECT_TRUE (m.clipLed[0]) << where;
+        }
+        return outputOk && finite (m);
     }
 
     static void setHostValue (Processor& p, int index, float normalised)
