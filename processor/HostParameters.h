@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <type_traits>
 
 /** The 23 host parameters, in host order: the index is the parameter's
     index in the host and in the processor's parameter list. Id and name are
@@ -56,29 +57,31 @@ namespace HostParam
     juce::NormalisableRange<float> rangeKeepingValueOnNaN (const juce::NormalisableRange<float>& range,
                                                           std::function<float()> currentValue);
 
-    class FloatParameter : public juce::AudioParameterFloat
+    /** juce::AudioParameterFloat or juce::AudioParameterChoice with the range that keeps
+        the value on a NaN. */
+    template <typename Base>
+    class RangedParameter : public Base
     {
     public:
         template <typename... Args>
-        explicit FloatParameter (Args&&... args) : juce::AudioParameterFloat (std::forward<Args> (args)...) {}
+        explicit RangedParameter (Args&&... args) : Base (std::forward<Args> (args)...) {}
 
         const juce::NormalisableRange<float>& getNormalisableRange() const override { return guarded; }
 
     private:
-        const juce::NormalisableRange<float> guarded = rangeKeepingValueOnNaN (juce::AudioParameterFloat::getNormalisableRange(), [this] { return get(); });
+        float current() const noexcept
+        {
+            if constexpr (std::is_same_v<Base, juce::AudioParameterChoice>)
+                return (float) this->getIndex();
+            else
+                return this->get();
+        }
+
+        const juce::NormalisableRange<float> guarded = rangeKeepingValueOnNaN (Base::getNormalisableRange(), [this] { return current(); });
     };
 
-    class ChoiceParameter : public juce::AudioParameterChoice
-    {
-    public:
-        template <typename... Args>
-        explicit ChoiceParameter (Args&&... args) : juce::AudioParameterChoice (std::forward<Args> (args)...) {}
-
-        const juce::NormalisableRange<float>& getNormalisableRange() const override { return guarded; }
-
-    private:
-        const juce::NormalisableRange<float> guarded = rangeKeepingValueOnNaN (juce::AudioParameterChoice::getNormalisableRange(), [this] { return (float) getIndex(); });
-    };
+    using FloatParameter = RangedParameter<juce::AudioParameterFloat>;
+    using ChoiceParameter = RangedParameter<juce::AudioParameterChoice>;
 
     class BoolParameter : public juce::AudioParameterBool
     {

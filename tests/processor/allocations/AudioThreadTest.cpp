@@ -3,6 +3,7 @@
 // and pthread_mutex_lock and pthread_mutex_trylock of this binary are replaced by
 // counting ones; counting is switched on only around processBlock.
 
+#include "../ProcessorFixture.h"
 #include "processor/Processor.h"
 #include "support/CountedAllocation.h"
 #include "support/TempHome.h"
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <new>
 
@@ -80,20 +82,7 @@ class AudioThread : public ::testing::Test
 protected:
     TempHome home;
 
-    static std::unique_ptr<Processor> prepared (int channels)
-    {
-        auto p = std::make_unique<Processor>();
-        if (channels == 1)
-        {
-            juce::AudioProcessor::BusesLayout mono;
-            mono.inputBuses.add (juce::AudioChannelSet::mono());
-            mono.outputBuses.add (juce::AudioChannelSet::mono());
-            p->setBusesLayout (mono);
-        }
-        p->setRateAndBufferSizeDetails (48000.0, 512);
-        p->prepareToPlay (48000.0, 512);
-        return p;
-    }
+    static std::unique_ptr<Processor> prepared (int channels) { return makePreparedProcessor (48000.0, channels); }
 
     static void everythingOn (Processor& p)
     {
@@ -143,6 +132,8 @@ protected:
                 *p.choiceParams[ChoiceParam::FilterHPFtype] = round % 5;
                 *p.choiceParams[ChoiceParam::DynEqType] = round % 4;
                 p.resetHoldNeedleRequest = p.resetPeakRequest = p.resetReadoutRequest = (round % 3 == 0);
+                if (buffer.getNumSamples() == 333) // a bad block, which the meters recover from
+                    buffer.setSample (0, 100, round % 2 == 0 ? std::numeric_limits<Sample>::quiet_NaN() : std::numeric_limits<Sample>::infinity());
                 {
                     const Counting counting;
                     p.processBlock (buffer, midi);
