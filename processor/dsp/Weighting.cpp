@@ -156,7 +156,8 @@ void RmsWindows::setup (double sampleRate, float windowMs, float windowNormalise
 void RmsWindows::restart() noexcept
 {
     sums[0] = sums[1] = 0.0;
-    std::fill (history.begin(), history.end(), 0.0);
+    if (historyLength > 0)
+        std::fill (history.data(), history.data() + 2 * historyLength, 0.0);
     for (auto& f : followers)
         f.value = 0.0;
 }
