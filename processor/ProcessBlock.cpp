@@ -9,9 +9,12 @@
 #include "processor/dsp/ChannelFilters.h"
 #include "processor/dsp/NeedleMapping.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace
 {
@@ -32,7 +35,9 @@ namespace CalibrationOffsetDb
 // holding such a sample, or a NaN or an infinity, is a bad block (see recoverFromBadBlock).
 constexpr double largestPlausibleSample = 65536.0;
 
-// One pass over the block's input: vectorised, a small fraction of the block's cost.
+// One pass over the block's input, a small fraction of the block's cost: for single
+// precision sixteen samples a step, each compare marking a magnitude that is not <= the
+// limit (NaN included).
 template <typename Sample>
 bool inputPlausible (const Sample* const* channels, int numChannels, int n) noexcept
 {
@@ -40,8 +45,24 @@ bool inputPlausible (const Sample* const* channels, int numChannels, int n) noex
     for (int c = 0; c < numChannels; ++c)
     {
         const Sample* x = channels[c];
-        for (int i = 0; i < n; ++i)
-            implausible |= ! (std::abs (x[i]) <= Sample (largestPlausibleSample)) ? 1 : 0; // NaN fails too
+        int i = 0;
+        if constexpr (std::is_same_v<Sample, float>)
+        {
+            const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+            const __m128 limit = _mm_set1_ps (float (largestPlausibleSample));
+            const auto above = [&] (int at) { return _mm_cmpnle_ps (_mm_and_ps (_mm_loadu_ps (x + at), magnitude), limit); };
+            __m128 a = _mm_setzero_ps(), b = a, d = a, e = a;
+            for (; i + 16 <= n; i += 16)
+            {
+                a = _mm_or_ps (a, above (i));
+                b = _mm_or_ps (b, above (i + 4));
+                d = _mm_or_ps (d, above (i + 8));
+                e = _mm_or_ps (e, above (i + 12));
+            }
+            implausible |= _mm_movemask_ps (_mm_or_ps (_mm_or_ps (a, b), _mm_or_ps (d, e)));
+        }
+        for (; i < n; ++i)
+            implausible |= ! (std::abs (x[i]) <= Sample (largestPlausibleSample)) ? 1 : 0;
     }
     return implausible == 0;
 }
