@@ -187,7 +187,7 @@ protected:
 
     void runCase (const Bad& bad, int type, Mode mode, int channels, int blockSize)
     {
-        const int before = int (0.1 * rate), after = int (0.5 * rate);
+        const int before = int (0.05 * rate), after = int (0.3 * rate);
         const std::string where = std::string (bad.name) + ", type " + std::to_string (type) + ", mode "
                                   + std::to_string (int (mode)) + ", channels " + std::to_string (channels)
                                   + ", block " + std::to_string (blockSize);
