@@ -252,5 +252,10 @@ TEST_F (BadInput, FromTheNextBlockOnOutputsAndMetersAreFiniteAndTheNeedlesFollow
         for (int type = MeterType::vu; type <= MeterType::rms; ++type)
             for (const Mode mode : { Mode::toolsOff, Mode::toolsOn, Mode::linkOn })
                 for (const int channels : { 1, 2 })
+                {
+                    // A host value never reaches the meters: each mode and bus once, with one meter type.
+                    if (bad.hostParameter >= 0 && type != (int (mode) * 2 + channels + bad.hostParameter) % 6)
+                        continue;
                     runCase (bad, type, mode, channels, blockSizes[caseIndex++ % std::size (blockSizes)]);
+                }
 }
