@@ -74,14 +74,17 @@ int indexOf (juce::StringRef id)
 
 juce::NormalisableRange<float> rangeKeepingValueOnNaN (const juce::NormalisableRange<float>& range, std::function<float()> currentValue)
 {
-    // The range's own conversions, bit for bit; only the snapping of a NaN differs.
+    // The range's own conversions, bit for bit; only a NaN normalised value differs. The
+    // guard sits on the way from a normalised value to the stored one (setValue), not in the
+    // snapping, so a text that reads as no number still converts to NaN and can be refused
+    // as such by a wrapper.
     juce::NormalisableRange<float> guarded {
         range.start, range.end,
-        [range] (float, float, float proportion) { return range.convertFrom0to1 (proportion); },
+        [range, currentValue = std::move (currentValue)] (float, float, float proportion) {
+            return std::isnan (proportion) ? currentValue() : range.convertFrom0to1 (proportion);
+        },
         [range] (float, float, float value) { return range.convertTo0to1 (value); },
-        [range, currentValue = std::move (currentValue)] (float, float, float value) {
-            return std::isnan (value) ? currentValue() : range.snapToLegalValue (value);
-        }
+        [range] (float, float, float value) { return range.snapToLegalValue (value); }
     };
     guarded.interval = range.interval;
     guarded.skew = range.skew;

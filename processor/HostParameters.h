@@ -51,7 +51,8 @@ namespace HostParam
         wrapper, a preset or the processor. Every value passes through the parameter's
         setValue, which the framework keeps private, so the check sits in what setValue
         calls: the float and choice parameters convert the value through their range, whose
-        snapping here maps a NaN to the current value, so no NaN is ever stored; the bool
+        conversion from 0..1 here maps a NaN to the current value, so no NaN is ever stored
+        (a text that reads as no number still converts to NaN, for a wrapper to refuse); the bool
         parameter stores the value as it comes and then calls valueChanged, which puts a
         NaN back to the previous value at once (until then the switch reads off). */
     juce::NormalisableRange<float> rangeKeepingValueOnNaN (const juce::NormalisableRange<float>& range,
