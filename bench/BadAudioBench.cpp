@@ -67,7 +67,7 @@ void nanStream (benchmark::State& state)
 
     auto p = preparedProcessor (rate, blockSize, windowMs);
     Player player (blockSize);
-    for (int done = 0; done < int (rate) / 4; done += blockSize) // past the set-up and the first faults of the ring
+    for (int i = 0; i < 64; ++i) // past the set-up
         player.play (*p, bad);
 
     for (auto _ : state)
