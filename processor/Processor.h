@@ -353,7 +353,7 @@ private:
     /** The needle models, followers, weighting and RMS windows of the meters given (bit k:
         meter k) start again from rest; the holds keep what they show until their usual
         restart. */
-    void restartMeterDynamics (int meters, const Block&) noexcept;
+    void restartMeterDynamics (int meterBits, const Block&) noexcept;
 
     /** How a document holds the host parameters and settings. */
     enum class ValueUnits
