@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -316,7 +315,9 @@ TEST (RmsWindows, APreparationAtAnotherRateKeepsTheWindowWhileItFits)
 #if defined(__linux__)
 // Every page of a history that a window does not reach stays out of memory: a mixer holds
 // one instance per channel, and the default window is a fifth of the longest. The window's
-// own pages come in with the preparation, before the audio thread writes them.
+// own pages come in with the preparation, before the audio thread writes them. Lengthening
+// the window while playing (600 to 3000 ms between two blocks, as the settings page does)
+// brings in none of the longer ring's pages at once: they come a block at a time as it fills.
 TEST (RmsWindows, OnlyTheRingOfTheWindowBecomesResident)
 {
     const double rate = 192000.0;
@@ -330,52 +331,25 @@ TEST (RmsWindows, OnlyTheRingOfTheWindowBecomesResident)
     const std::size_t ringPages = pagesOf (r.historyLength);
     ASSERT_LT (ringPages, pages / 4);
 
-    for (const bool afterASecond : { false, true })
+    const struct
     {
-        if (afterASecond)
-            for (int n = 0; n < int (rate); ++n)
-            {
-                r.processSample (0, 0.5);
-                r.processSample (1, 0.5);
-            }
+        const char* name;
+        float windowMs;
+        int samples; // played before the pages are looked at
+    } phases[] = { { "prepared", 600.0f, 0 }, { "after a second", 600.0f, int (rate) }, { "after a block of a longer window", 3000.0f, 64 } };
+    for (const auto& phase : phases)
+    {
+        r.setup (rate, phase.windowMs, (phase.windowMs - 150.0f) / 2850.0f, false);
+        for (int n = 0; n < phase.samples; ++n)
+        {
+            r.processSample (0, 0.5);
+            r.processSample (1, 0.5);
+        }
         std::vector<unsigned char> resident (pages);
         ASSERT_EQ (::mincore (r.history.data(), 2 * r.reservedLength * sizeof (double), resident.data()), 0);
         for (std::size_t page = 0; page < pages; ++page)
-            ASSERT_EQ ((resident[page] & 1) != 0, page < ringPages) << "page " << page << " of " << pages << (afterASecond ? " after a second" : "");
+            ASSERT_EQ ((resident[page] & 1) != 0, page < ringPages) << "page " << page << " of " << pages << ", " << phase.name;
     }
-}
-#endif
-
-#if defined(__linux__)
-// Lengthening the window while playing (600 to 3000 ms, as the settings page does between
-// two blocks) brings in none of the longer ring's pages at once: they come in a block at a
-// time as it fills.
-TEST (RmsWindows, ALongerWindowBringsInItsRingAsItFills)
-{
-    const double rate = 192000.0;
-    RmsWindows r;
-    r.prepare (rate, 600.0f);
-    r.setup (rate, 600.0f, 450.0f / 2850.0f, false);
-    for (int n = 0; n < int (rate); ++n)
-    {
-        r.processSample (0, 0.5);
-        r.processSample (1, 0.5);
-    }
-
-    r.setup (rate, 3000.0f, 1.0f, false);
-    for (int n = 0; n < 64; ++n)
-    {
-        r.processSample (0, 0.5);
-        r.processSample (1, 0.5);
-    }
-
-    const auto pageSize = (std::size_t) ::sysconf (_SC_PAGESIZE);
-    const std::size_t pages = (2 * r.reservedLength * sizeof (double) + pageSize - 1) / pageSize;
-    std::vector<unsigned char> resident (pages);
-    ASSERT_EQ (::mincore (r.history.data(), 2 * r.reservedLength * sizeof (double), resident.data()), 0);
-    const auto residentPages = (std::size_t) std::count_if (resident.begin(), resident.end(), [] (unsigned char c) { return (c & 1) != 0; });
-    const std::size_t shortRingPages = (2 * (std::size_t (0.6 * rate) + 1) * sizeof (double) + pageSize - 1) / pageSize;
-    EXPECT_EQ (residentPages, shortRingPages);
 }
 #endif
 
