@@ -59,7 +59,7 @@ struct Player
 
 void nanStream (benchmark::State& state)
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
+    const juce::ScopedJuceInitialiser_GUI juce;
     const double rate = double (state.range (0));
     const auto windowMs = float (state.range (1));
     const bool bad = state.range (2) != 0;
@@ -85,7 +85,7 @@ BENCHMARK (nanStream)
 
 void windowChange (benchmark::State& state)
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
+    const juce::ScopedJuceInitialiser_GUI juce;
     const double rate = double (state.range (0));
     const int blockSize = int (state.range (1));
     const bool change = state.range (2) != 0;
