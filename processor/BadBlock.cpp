@@ -109,10 +109,10 @@ void Processor::forEachOutlivingState (Visit&& visit)
                    & isFinite (p.hpfBiquad2.states[k].y1) & isFinite (p.lpfBiquad1.states[k].y1) & isFinite (p.lpfBiquad2.states[k].y1);
         },
         [] (P& p, int k, const Block&) noexcept {
-        p.hpfOnePole.state[k] = p.lpfOnePole.state[k] = 0.0;
-        for (auto* q : { &p.hpfBiquad1, &p.hpfBiquad2, &p.lpfBiquad1, &p.lpfBiquad2 })
-            q->states[k] = {};
-    });
+            p.hpfOnePole.state[k] = p.lpfOnePole.state[k] = 0.0;
+            for (auto* q : { &p.hpfBiquad1, &p.hpfBiquad2, &p.lpfBiquad1, &p.lpfBiquad2 })
+                q->states[k] = {};
+        });
     visit (
         OutlivingState::channel,
         [] (const P& p, int k) noexcept {
