@@ -295,13 +295,13 @@ public:
     } blockDesigns;
 
 private:
-    double preparedSampleRate = 44100.0;          // the rate of the last preparation
+    double preparedSampleRate = 44100.0;          // the rate of the last preparation, as taken (ProcessorAudio.cpp)
 
     mutable std::mutex textLock;                  // guards the two texts below
     juce::String presetName { "DEFAULT" };        // XML "presetname"
     juce::String instanceLabel;                   // XML "InstanceLabel"
 
-    /** The host's sample rate, 44100 until the first preparation. */
+    /** The host's sample rate, or the nearest supported one, 44100 until the first preparation. */
     double currentSampleRate() const noexcept { return preparedSampleRate; }
 
     MeterPublisher publishedMeters;               // meters.results of the last block, for readMeters()
