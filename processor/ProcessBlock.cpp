@@ -2,19 +2,15 @@
 // processAudio is the road of one block; each step below it is one stop on that road.
 
 #include "processor/Decibels.h"
-#include "processor/Processor.h"
+#include "processor/ProcessBlock.h"
 #include "processor/RmsOffsets.h"
 #include "processor/SampleLoop.h"
 
 #include "processor/dsp/ChannelFilters.h"
 #include "processor/dsp/NeedleMapping.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <type_traits>
 
 namespace
 {
@@ -28,52 +24,6 @@ namespace CalibrationOffsetDb
     constexpr float ppmBbc = -5.26f;
     constexpr float ppmEbu = 0.06f;
     constexpr float ppmNordic = 0.05f;
-}
-
-// No meter shows a level this far above full scale (+96 dBFS), and the square of a larger
-// sample would leave a residue in the RMS windows' running sums that outlasts it. A block
-// holding such a sample, or a NaN or an infinity, is a bad block (see recoverFromBadBlock).
-constexpr double largestPlausibleSample = 65536.0;
-
-// One pass over the block's input, a small fraction of the block's cost: for single
-// precision sixteen samples a step, each compare marking a magnitude that is not <= the
-// limit (NaN included).
-template <typename Sample>
-bool inputPlausible (const Sample* const* channels, int numChannels, int n) noexcept
-{
-    int implausible = 0;
-    for (int c = 0; c < numChannels; ++c)
-    {
-        const Sample* x = channels[c];
-        int i = 0;
-        if constexpr (std::is_same_v<Sample, float>)
-        {
-            const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
-            const __m128 limit = _mm_set1_ps (float (largestPlausibleSample));
-            const auto above = [&] (int at) { return _mm_cmpnle_ps (_mm_and_ps (_mm_loadu_ps (x + at), magnitude), limit); };
-            __m128 a = _mm_setzero_ps(), b = a, d = a, e = a;
-            for (; i + 16 <= n; i += 16)
-            {
-                a = _mm_or_ps (a, above (i));
-                b = _mm_or_ps (b, above (i + 4));
-                d = _mm_or_ps (d, above (i + 8));
-                e = _mm_or_ps (e, above (i + 12));
-            }
-            implausible |= _mm_movemask_ps (_mm_or_ps (_mm_or_ps (a, b), _mm_or_ps (d, e)));
-        }
-        for (; i < n; ++i)
-            implausible |= ! (std::abs (x[i]) <= Sample (largestPlausibleSample)) ? 1 : 0;
-    }
-    return implausible == 0;
-}
-
-// A finite stand-in for an output sample: NaN becomes silence, an infinity the largest
-// finite sample of its sign.
-template <typename Sample>
-Sample finiteSample (Sample x) noexcept
-{
-    constexpr Sample largest = std::numeric_limits<Sample>::max();
-    return std::isnan (x) ? Sample (0) : std::clamp (x, -largest, largest);
 }
 
 // Fades all channels out over the first half of the block and in over the second half
@@ -94,37 +44,6 @@ void withFadeOnChange (juce::AudioBuffer<Sample>& buffer, int& lastType, int typ
 }
 
 } // namespace
-
-/** What one block reads from the parameters, the settings and the display, taken once
-    at its start, and what follows from it. */
-struct Processor::Block
-{
-    int numSamples = 0;
-    int numChannels = 0;       // channels processed: at most 2, 1 on a mono bus
-    bool mono = false;         // one channel processed (a mono bus, or a buffer of one)
-    int solo = 0, duo = 0;     // display modes of the single and the dual meter
-
-    bool dual = false, metersOnly = false, channelTools = false, showPanel = false, forceMono = false;
-    bool rmsAnalog = false;
-    int type = 0;              // meter type
-    bool rms = false;
-
-    bool link = false;
-    bool muteL = false, muteR = false, polarityL = false, polarityR = false;
-    float trimL = 0.0f, trimR = 0.0f;          // dB
-    float gainL = 1.0f, gainR = 1.0f, gainM = 1.0f, gainS = 1.0f;
-
-    // Sections hidden in the editor may be bypassed.
-    bool disableHidden = false;
-    bool toolsHidden = false;
-    bool metersOnlyBypass = false;
-
-    bool implausibleInput = false; // a NaN, an infinity or a sample beyond any meter's reach
-
-    // Set by setUpMeters
-    double calibrationGain = 1.0;   // brings the calibration level to 1.0 at the needle models
-    double kGain = 1.0;             // K-system gain of the peak read-out
-};
 
 void Processor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
@@ -158,14 +77,13 @@ void Processor::processAudio (juce::AudioBuffer<Sample>& buffer)
     if (block.numChannels >= 1)
     {
         Sample* const* channels = buffer.getArrayOfWritePointers();
-        block.implausibleInput = ! inputPlausible (channels, block.numChannels, block.numSamples);
-        const bool toolsRan = runChannelTools (buffer, channels, block);
+        block.implausibleChannels = implausibleChannels (channels, block.numChannels, block.numSamples);
+        const auto tools = runChannelTools (buffer, channels, block);
         const bool passedThrough = runMeteringLoop (channels, block);
         lastMeterType = block.type;
         applyMutes (buffer, block);
         meters.results.dynEqGain = dynamicEq.gain;
-        if (block.implausibleInput || ! audioPathFinite (channels, block))
-            recoverFromBadBlock (channels, block, toolsRan || ! passedThrough);
+        recoverIfBad (channels, block, tools, passedThrough);
     }
 
     publishedMeters.publish (meters.results);
@@ -284,9 +202,8 @@ void Processor::setUpMeters (Block& b)
 }
 
 // The block-wise tools: mid/side trims, filters, dynamic EQ and mono maker.
-// True when a tool ran and so changed the audio.
 template <typename Sample>
-bool Processor::runChannelTools (juce::AudioBuffer<Sample>& buffer, Sample* const* channels, const Block& b)
+Processor::ChannelToolsRun Processor::runChannelTools (juce::AudioBuffer<Sample>& buffer, Sample* const* channels, const Block& b)
 {
     const int n = b.numSamples;
     const auto boolParam = [this] (BoolParam::Index i) { return boolParams[(size_t) i]->get(); };
@@ -294,12 +211,12 @@ bool Processor::runChannelTools (juce::AudioBuffer<Sample>& buffer, Sample* cons
     const auto floatParam = [this] (FloatParam::Index i) { return floatParams[(size_t) i]->get(); };
     const double rate = currentSampleRate();
 
-    bool ran = false;
+    ChannelToolsRun ran;
     if (! b.metersOnlyBypass && ! b.mono && (b.gainM != 1.0f || b.gainS != 1.0f))
     {
         encodeMidSide (channels, n);
         decodeMidSide (channels, n, b.gainM, b.gainS);
-        ran = true;
+        ran.changedAudio = ran.midSide = true;
     }
 
     if (b.disableHidden && ! b.showPanel)
@@ -307,7 +224,7 @@ bool Processor::runChannelTools (juce::AudioBuffer<Sample>& buffer, Sample* cons
 
     if (boolParam (BoolParam::FilterOn))
     {
-        ran = true;
+        ran.changedAudio = true;
         const int hpfType = choiceParam (ChoiceParam::FilterHPFtype);
         const int lpfType = choiceParam (ChoiceParam::FilterLPFtype);
         const auto designHighPass = [&] {
@@ -344,7 +261,7 @@ bool Processor::runChannelTools (juce::AudioBuffer<Sample>& buffer, Sample* cons
 
     if (boolParam (BoolParam::DynEqOn))
     {
-        ran = true;
+        ran.changedAudio = true;
         const int eqType = choiceParam (ChoiceParam::DynEqType);
         withFadeOnChange (buffer, lastFilterTypes[2], eqType, [&] {
             dynamicEq.setup (floatParam (FloatParam::DynEqFreq), static_cast<float> (rate), floatParam (FloatParam::DynEqDepth),
@@ -357,7 +274,7 @@ bool Processor::runChannelTools (juce::AudioBuffer<Sample>& buffer, Sample* cons
     {
         monoMaker.setup (floatParam (FloatParam::MonoMakerFreq), rate, floatParam (FloatParam::MonoMakerAmountPct), 1.0);
         monoMaker.processBlock (channels, n);
-        ran = true;
+        ran.changedAudio = ran.monoMaker = true;
     }
     return ran;
 }
@@ -406,7 +323,7 @@ bool Processor::runMeteringLoop (Sample* const* channels, const Block& block)
     b.holdSamples = static_cast<int> (sampleRateF * setting (Setting::VUholdTime));
     b.readoutSamples = static_cast<int> (sampleRateF * setting (Setting::ReadoutHoldTime));
     b.clipSamples = static_cast<int> (sampleRateF * setting (Setting::LEDclipHoldTime));
-    b.limitMetered = block.implausibleInput;
+    b.limitMetered = block.implausibleChannels != 0;
 
     if (block.numSamples > 0)
         runSampleLoop (*this, b, channels, block.numSamples);
@@ -421,58 +338,4 @@ void Processor::applyMutes (juce::AudioBuffer<Sample>& buffer, const Block& b)
         buffer.applyGain (0, 0, b.numSamples, Sample (0));
     if (b.muteR && ! b.mono)
         buffer.applyGain (1, 0, b.numSamples, Sample (0));
-}
-
-// Whether the recursions that outlive the block are finite. Each one holds NaN for good once
-// it took one in, so this looks at the values every such state reaches: the last output of
-// each channel (filters, dynamic EQ, mono maker), the needle models' levels, the RMS sums,
-// the followers and the trim smoothers. A bad input is caught before this; what this catches
-// is a value that turned bad inside.
-template <typename Sample>
-bool Processor::audioPathFinite (Sample* const* channels, const Block& b) const noexcept
-{
-    // Independent tests joined without branches: a chain of sums would wait on each addition.
-    const auto finite = [] (double x) noexcept { return std::abs (x) <= std::numeric_limits<double>::max(); };
-    bool ok = finite (leftTrimSmoother.value) & finite (rightTrimSmoother.value) & finite (dynamicEq.gain);
-    for (int c = 0; c < b.numChannels && b.numSamples > 0; ++c)
-        ok &= finite (channels[c][b.numSamples - 1]);
-    for (int k = 0; k < 2; ++k)
-        ok &= finite (meters.needleModels[k].level) & finite (rmsWindows.sums[k]) & finite (meters.peakLedFollowers[k].value)
-              & finite (meters.rmsPeakFollowers[k].value) & finite (meters.holdNeedleFollowers[k].value);
-    return ok;
-}
-
-// After a block with a bad sample, or one that left a state not finite: the recursions of the
-// audio path and the meters start again from rest, so that from the next block on every state
-// is finite and the needles rise as a fresh meter's would. The meters saw the bad samples as
-// overs of the largest finite sample (SampleLoop's limitMetered), which the peak hold, the
-// peak read-out and the clip LED show until their usual restart. The output of the bad block
-// is left alone when the audio passed through untouched (a NaN in is the same NaN out);
-// otherwise its samples are made finite.
-template <typename Sample>
-void Processor::recoverFromBadBlock (Sample* const* channels, const Block& b, bool audioChanged)
-{
-    if (audioChanged)
-        for (int c = 0; c < b.numChannels; ++c)
-            for (int i = 0; i < b.numSamples; ++i)
-                channels[c][i] = finiteSample (channels[c][i]);
-
-    resetChannelTools();
-    if (! std::isfinite (leftTrimSmoother.value))
-        leftTrimSmoother.value = b.gainL;
-    if (! std::isfinite (rightTrimSmoother.value))
-        rightTrimSmoother.value = b.gainR;
-    restartMeterDynamics();
-
-    // What the holds show, and the maxima behind them, stay finite whatever came in.
-    const auto finite = [] (double& x) { x = finiteSample (x); };
-    auto& r = meters.results;
-    for (int k = 0; k < 2; ++k)
-    {
-        for (double* x : { &r.holdNeedlePosition[k], &r.peakHold[k], &r.readoutLevel[k], &r.readoutPeak[k],
-                           &meters.holdNeedleRaw[k], &meters.readoutLevelMax[k], &meters.readoutPeakMax[k], &meters.clipPeakHold[k] })
-            finite (*x);
-        meters.holdNeedleFollowers[k].value = finiteSample (meters.holdNeedleFollowers[k].value);
-    }
-    r.dynEqGain = dynamicEq.gain;
 }

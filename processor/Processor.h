@@ -295,13 +295,13 @@ public:
     } blockDesigns;
 
 private:
-    double preparedSampleRate = 44100.0;          // the rate of the last preparation
+    double preparedSampleRate = 44100.0;          // the rate of the last preparation, as taken (ProcessorAudio.cpp)
 
     mutable std::mutex textLock;                  // guards the two texts below
     juce::String presetName { "DEFAULT" };        // XML "presetname"
     juce::String instanceLabel;                   // XML "InstanceLabel"
 
-    /** The host's sample rate, 44100 until the first preparation. */
+    /** The host's sample rate, or the nearest supported one, 44100 until the first preparation. */
     double currentSampleRate() const noexcept { return preparedSampleRate; }
 
     MeterPublisher publishedMeters;               // meters.results of the last block, for readMeters()
@@ -312,26 +312,48 @@ private:
     void processAudio (juce::AudioBuffer<Sample>& buffer);
 
     struct Block;
+    struct ChannelToolsRun;
+    struct Reach;
     void restartMetersOnDisplayChange (int solo, int duo);
     Block readBlock (int numSamples, int bufferChannels, bool monoBus, int solo, int duo);
     void setUpMeters (Block&);
     template <typename Sample>
-    bool runChannelTools (juce::AudioBuffer<Sample>&, Sample* const* channels, const Block&);
+    ChannelToolsRun runChannelTools (juce::AudioBuffer<Sample>&, Sample* const* channels, const Block&);
     template <typename Sample>
     bool runMeteringLoop (Sample* const* channels, const Block&);
     template <typename Sample>
     void applyMutes (juce::AudioBuffer<Sample>&, const Block&);
+
+    // A bad block (BadBlock.cpp): the input check before the block, the recovery after it.
+    /** Bit c set: channel c holds a NaN, an infinity or a sample beyond any meter's reach. */
     template <typename Sample>
-    bool audioPathFinite (Sample* const* channels, const Block&) const noexcept;
+    static int implausibleChannels (const Sample* const* channels, int numChannels, int numSamples) noexcept;
     template <typename Sample>
-    void recoverFromBadBlock (Sample* const* channels, const Block&, bool audioChanged);
+    void recoverIfBad (Sample* const* channels, const Block&, const ChannelToolsRun&, bool passedThrough);
+    template <typename Sample>
+    bool audioPathFinite (Sample* const* channels, const Block&, Reach& notFinite) const noexcept;
+    template <typename Sample>
+    void recoverFromBadBlock (Sample* const* channels, const Block&, const Reach&, bool audioChanged);
+
+    /** What a state that outlives a block belongs to. */
+    enum class OutlivingState
+    {
+        channel, // audio channel k
+        meter    // meter k
+    };
+
+    /** Calls visit (owner, isFinite (processor, k), restart (processor, k, block)) for each
+        state that outlives a block. */
+    template <typename Visit>
+    static void forEachOutlivingState (Visit&& visit);
 
     /** Fresh filters, dynamic EQ and mono maker (their designs are made again). */
     void resetChannelTools() noexcept;
 
-    /** Needle models, followers, weighting and RMS windows start again from rest; the
-        holds keep what they show until their usual restart. */
-    void restartMeterDynamics() noexcept;
+    /** The needle models, followers, weighting and RMS windows of the meters given (bit k:
+        meter k) start again from rest; the holds keep what they show until their usual
+        restart. */
+    void restartMeterDynamics (int meterBits, const Block&) noexcept;
 
     /** How a document holds the host parameters and settings. */
     enum class ValueUnits

@@ -3,12 +3,27 @@
 
 #include "processor/Processor.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 constexpr double trimSmoothingMs = 50.0;          // the trims glide to a new gain
 constexpr double defaultRiseFallMs = 300.0;       // RMS averages before its needle model
 constexpr double holdNeedleFallSeconds = 0.1;     // time constant of the hold needle's fall
 constexpr double peakLedFallSeconds = 1.0;        // time constant of the peak LED's and RMS peak's fall
+
+// The sample rates the design supports: every coefficient, hold length and the RMS windows'
+// reservation (4 s of both channels, 49 MB at the top) is made for these. A plug-in cannot
+// refuse a preparation, so a rate outside them (0, negative, infinite or beyond any host's)
+// is taken as the nearest of them; a NaN, near none, leaves the rate of the last preparation.
+constexpr double lowestSampleRate = 8000.0;
+constexpr double highestSampleRate = 768000.0;
+
+double supportedSampleRate (double requested, double previous) noexcept
+{
+    return std::isnan (requested) ? previous : std::clamp (requested, lowestSampleRate, highestSampleRate);
+}
 }
 
 void Processor::initPreviousFilterTypes()
@@ -56,22 +71,6 @@ void Processor::resetChannelTools() noexcept
     monoMaker = {};
 }
 
-void Processor::restartMeterDynamics() noexcept
-{
-    for (int k = 0; k < 2; ++k)
-    {
-        meters.needleModels[k].reset();
-        meters.peakLedFollowers[k].value = 0.0;
-        meters.rmsPeakFollowers[k].value = 0.0;
-        meters.results.needlePosition[k] = 0.0;
-        meters.results.peakLedLevel[k] = 0.0;
-        meters.results.rmsPeakLevel[k] = 0.0;
-    }
-    for (auto& filter : weightingFilters)
-        filter = {};
-    rmsWindows.restart();
-}
-
 void Processor::updateBallistics()
 {
     sampleRateF = static_cast<float> (currentSampleRate());
@@ -109,8 +108,7 @@ void Processor::updateBallistics()
 void Processor::prepareToPlay (double sampleRate, int)
 {
     isMono = getTotalNumInputChannels() == 1;
-    if (sampleRate > 0.0)
-        preparedSampleRate = sampleRate;
+    preparedSampleRate = supportedSampleRate (sampleRate, preparedSampleRate);
     sampleRateF = static_cast<float> (preparedSampleRate);
 
     // The VST3 wrapper may still negotiate the layout after preparing; there the

@@ -333,7 +333,7 @@ struct RmsStage<noRms>
     static void storeTo (Processor&, BlockMeters&, const InstantRiseRunner<DoublePair>&) noexcept {}
 };
 
-// Windows that cannot run (no history: a sample rate of almost 0) follow the weighted
+// Windows that cannot run (no history: the system had no room for it) follow the weighted
 // input sample by sample; the meter pass then takes s.rms.
 void idleWindowsRmsPass (Processor& p, BlockMeters& m, Stretch& s)
 {
@@ -688,7 +688,7 @@ void holdPass (const SampleLoopSettings& b, BlockMeters& m, Stretch& s, bool req
 // In a block with bad samples: each metered NaN or infinity, and anything beyond the largest
 // float sample (a double block), becomes the largest float sample of its sign (NaN counts as
 // a positive over). The meters then show an over that they can take in and that no product,
-// square or sum of theirs turns into an infinity.
+// square or sum of theirs turns into an infinity. The rest of a bad block's road: BadBlock.cpp.
 void limitMetered (Stretch& s) noexcept
 {
     static constexpr double largest = std::numeric_limits<float>::max();

@@ -317,3 +317,16 @@ void DynamicEq::processBlock (double* const* channels, int numChannels, int numS
 {
     processEq (*this, channels, numChannels, numSamples);
 }
+
+void DynamicEq::restartChannel (int channel) noexcept
+{
+    detectors[channel].states[0] = {};
+    auto& bell = bells[channel];
+    bell.x0 = bell.x1 = bell.x2 = bell.y0 = bell.y1 = bell.y2 = 0.0;
+    bell.coefficientGain = 0.0; // coefficients made for a gain that went bad are made again
+    envelopes[channel].value = 0.0;
+    gainSmoothers[channel].value = LevelFollower {}.value;
+    output[channel] = 0.0;
+    if (! std::isfinite (gain))
+        gain = gainSmoothers[channel].value;
+}

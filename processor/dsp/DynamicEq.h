@@ -93,4 +93,8 @@ struct DynamicEq
         takes the detector level to dB and back in single precision, the mono path in double. */
     void processBlock (float* const* channels, int numChannels, int numSamples) noexcept;
     void processBlock (double* const* channels, int numChannels, int numSamples) noexcept;
+
+    /** One channel's detector, bell, envelope and gain start again from rest, as in a fresh
+        band; the set-up and the other channel go on. */
+    void restartChannel (int channel) noexcept;
 };

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <new>
 
 namespace
 {
@@ -80,13 +82,31 @@ void WeightingFilter::setup (double sampleRate, int type) noexcept
     normGain = decibelsToGain (row.normGainDb);
 }
 
-void RmsWindows::prepare (double sampleRate, float windowMs)
+void RmsWindows::prepare (double sampleRate, float windowMs) noexcept
 {
-    const auto length = static_cast<std::size_t> (std::max (0.0, std::floor (4.0 * sampleRate)));
+    // Both histories side by side: the reservation holds 2 * length doubles, and the length
+    // must leave that count and its bytes representable (a rate past 2^61 would wrap them).
+    constexpr double mostEntries = double (std::numeric_limits<std::size_t>::max() / (2 * sizeof (double)));
+    const double entries = std::floor (4.0 * sampleRate);
+    const auto length = entries >= 0.0 && entries <= mostEntries ? static_cast<std::size_t> (entries) : std::size_t (0);
     if (length != reservedLength)
     {
-        ZeroPages reserved (2 * length);
-        if (historyLength <= length) // the ring, positions and sums carry on unchanged
+        ZeroPages reserved;
+        try
+        {
+            reserved = ZeroPages (2 * length);
+        }
+        catch (const std::bad_alloc&)
+        {
+            // No room: the windows stay off, as for a rate of almost 0, instead of ending
+            // the host that prepares us.
+            history = {};
+            reservedLength = historyLength = 0;
+            windowLength = 0; // differs from any window: a later set-up starts afresh
+            position[0] = position[1] = 0;
+            return;
+        }
+        if (historyLength <= length) // the ring, positions, sums and fill counts carry on unchanged
             std::copy (history.data(), history.data() + 2 * historyLength, reserved.data());
         else
         {
@@ -94,7 +114,6 @@ void RmsWindows::prepare (double sampleRate, float windowMs)
             windowLength = 0; // differs from any window: the next set-up starts afresh
             position[0] = position[1] = 0;
         }
-        ringWritten = ringWritten && historyLength > 0;
         history = std::move (reserved);
         reservedLength = length;
     }
@@ -110,7 +129,11 @@ void RmsWindows::prepare (double sampleRate, float windowMs)
 
 std::uint64_t RmsWindows::windowSamples (double sampleRate, float windowMs) const noexcept
 {
-    auto n = static_cast<std::uint64_t> (std::max (0.0, std::floor (windowMs * 0.001 * sampleRate)));
+    const double samples = std::floor (windowMs * 0.001 * sampleRate);
+    // Not a number, or beyond any reservation: the cast below would be undefined.
+    if (! (samples < 18446744073709551616.0))
+        return reservedLength >= 2 ? reservedLength - 1 : 0;
+    auto n = static_cast<std::uint64_t> (std::max (0.0, samples));
     // The window must leave the entry just before it in the history.
     if (reservedLength >= 2)
         n = std::clamp<std::uint64_t> (n, 1, reservedLength - 1);
@@ -140,24 +163,25 @@ void RmsWindows::setup (double sampleRate, float windowMs, float windowNormalise
 
     if (n != windowLength || analog != lastAnalog)
     {
-        sums[0] = sums[1] = 0.0;
         historyLength = reservedLength >= 2 ? static_cast<std::size_t> (n) + 1 : 0;
         position[0] = position[1] = 0;
-        // A ring never written holds zeros already.
-        if (ringWritten)
-            std::fill (history.data(), history.data() + 2 * historyLength, 0.0);
         windowLength = n;
         reciprocalWindowLength = n > 0 ? 1.0 / static_cast<double> (n) : 0.0;
         lastAnalog = analog;
+        sums[0] = sums[1] = 0.0;
+        unfilled[0] = unfilled[1] = n;
     }
-    ringWritten = historyLength > 0; // the blocks from here on may write it
 }
 
 void RmsWindows::restart() noexcept
 {
-    sums[0] = sums[1] = 0.0;
-    if (historyLength > 0)
-        std::fill (history.data(), history.data() + 2 * historyLength, 0.0);
-    for (auto& f : followers)
-        f.value = 0.0;
+    restart (0);
+    restart (1);
+}
+
+void RmsWindows::restart (int channel) noexcept
+{
+    sums[channel] = 0.0;
+    unfilled[channel] = windowLength;
+    followers[channel].value = 0.0;
 }

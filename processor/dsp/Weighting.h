@@ -97,16 +97,20 @@ struct RmsWindows
     // N + 1 entries of the reservation: the window's entries and the one that leaves it.
     // The longest window thus touches the reservation's pages and the default one only a
     // fifth of them.
+    // A restart or a new window length does not clear the ring: an entry not written since
+    // then counts as 0 (nothing is subtracted as it leaves), so the sums are exactly those
+    // of a cleared ring, the restart costs the same at any window, and the ring's pages are
+    // met a block at a time as it fills.
     ZeroPages history;              // reservedLength entries of both channels
     std::size_t reservedLength = 0; // floor (4 * sampleRate): the longest window fits
     std::size_t position[2] {};     // ring index of each channel's oldest entry
     std::size_t historyLength = 0;  // L = N + 1, the same for both histories; 0 while no window fits
     double sums[2] {};              // sum of each history's newest N entries
+    std::uint64_t unfilled[2] {};   // samples each window still takes in before its leaving entries were written
     LevelFollower followers[2];     // analog smoothing; coefficients 0 when it is off
     std::uint64_t windowLength = 0; // N in samples, as set up by the previous block
     double reciprocalWindowLength = 0.0; // 1 / N: the mean is one multiplication a sample
     bool lastAnalog = false;
-    bool ringWritten = false;       // the ring may hold entries other than 0
     double smoothingRise = 0.0, smoothingFall = 0.0; // the followers' coefficients ...
     DesignInputs<double, float, float, bool> smoothingFor; // ... made for these set-up inputs
 
@@ -114,8 +118,10 @@ struct RmsWindows
         uses them, and keeps the ring as it was when it fits (otherwise the next set-up
         restarts the windows from silence). Allocates when the rate changes the length.
         The pages of the ring that a window of windowMs needs are brought in here, so that
-        the audio thread does not meet them first while the window stays as it is. */
-    void prepare (double sampleRate, float windowMs = 0.0f);
+        the audio thread does not meet them first while the window stays as it is.
+        A reservation the system cannot give (or a rate that is not a positive finite
+        number) leaves the windows off: they then follow the rectified input. */
+    void prepare (double sampleRate, float windowMs = 0.0f) noexcept;
 
     /** Per-block set-up: window length and smoothing for windowMs (the setting's value) and
         windowNormalised (its normalised value); restarts both windows from silence when
@@ -125,6 +131,9 @@ struct RmsWindows
     /** Both windows and their smoothing start again from silence, as after a change of
         the window length. */
     void restart() noexcept;
+
+    /** One channel's window and smoothing start again from silence; the other's go on. */
+    void restart (int channel) noexcept;
 
     /** Pushes one weighted sample of a channel and returns its (smoothed) RMS value. */
     double processSample (int channel, double weighted) noexcept
@@ -145,7 +154,13 @@ struct RmsWindows
             leaving -= length;
 
         double& sum = sums[channel];
-        sum = sum + squared - h[2 * leaving];
+        double left = h[2 * leaving];
+        if (unfilled[channel] > 0)
+        {
+            --unfilled[channel];
+            left = 0.0;
+        }
+        sum = sum + squared - left;
         const double mean = sum * reciprocalWindowLength;
         return followers[channel].process (std::sqrt (std::max (mean, 0.0)));
     }
@@ -173,7 +188,8 @@ public:
     explicit PairRunner (RmsWindows& w) noexcept
         : ring (w.history.data()), end (ring + 2 * w.historyLength), newest (ring + 2 * w.position[0]),
           leaving (newest + 2 * (w.historyLength - static_cast<std::size_t> (w.windowLength))),
-          sum (w.sums[0], w.sums[1]), reciprocal (w.reciprocalWindowLength), followers (w.followers[0], w.followers[1])
+          sum (w.sums[0], w.sums[1]), reciprocal (w.reciprocalWindowLength), followers (w.followers[0], w.followers[1]),
+          unfilled { w.unfilled[0], w.unfilled[1] }, filling ((w.unfilled[0] | w.unfilled[1]) != 0)
     {
         // newest: where the coming entry goes; leaving: the entry that then leaves the window
         if (leaving >= end)
@@ -186,7 +202,10 @@ public:
         const DoublePair squared = weighted * weighted;
         _mm_storeu_pd (newest, squared.v);
         newest = newest + 2 == end ? ring : newest + 2;
-        sum = sum + squared - DoublePair (_mm_loadu_pd (leaving));
+        DoublePair left (_mm_loadu_pd (leaving));
+        if (filling)
+            left = leftSinceRestart (left);
+        sum = sum + squared - left;
         leaving = leaving + 2 == end ? ring : leaving + 2;
         return followers.process (lanes::sqrt (lanes::max (sum * reciprocal, DoublePair (0.0))));
     }
@@ -196,17 +215,36 @@ public:
         w.position[0] = w.position[1] = static_cast<std::size_t> (newest - ring) / 2;
         w.sums[0] = sum.first();
         w.sums[1] = sum.second();
+        w.unfilled[0] = unfilled[0];
+        w.unfilled[1] = unfilled[1];
         followers.storeLane (w.followers[0], 0);
         followers.storeLane (w.followers[1], 1);
     }
 
 private:
+    // The leaving entries of a window still filling since its restart were not written
+    // since then: they count as 0.
+    DoublePair leftSinceRestart (DoublePair left) noexcept
+    {
+        double lane[2] { left.first(), left.second() };
+        for (int k = 0; k < 2; ++k)
+            if (unfilled[k] > 0)
+            {
+                --unfilled[k];
+                lane[k] = 0.0;
+            }
+        filling = (unfilled[0] | unfilled[1]) != 0;
+        return { lane[0], lane[1] };
+    }
+
     double* ring;
     double* end;
     double* newest;
     double* leaving;
     DoublePair sum, reciprocal;
     FollowerRunner<DoublePair> followers;
+    std::uint64_t unfilled[2];
+    bool filling;
 };
 
 /** The weighting chains of two filters set up alike (the two metered channels) side by

@@ -9,6 +9,7 @@
 
 #include "processor/Decibels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -235,11 +236,21 @@ protected:
             }
         }
 
-        const auto m = p->readMeters(), r = reference->readMeters();
+        // The right meter of the dual display measures the right channel alone, unless mid/side
+        // joins the channels: a bad sample in the left one does not reach it, and it goes on as
+        // an undisturbed processor's.
+        auto undisturbed = makePreparedProcessor (rate, channels);
+        configure (*undisturbed, mode, type, channels);
+        const bool rightMeterApart = bad.hostParameter < 0 && channels == 2 && mode != Mode::toolsOn;
+        if (rightMeterApart)
+            play (*undisturbed, channels, 0, before + blockSize + after, blockSize, where);
+
+        const auto m = p->readMeters(), r = reference->readMeters(), u = undisturbed->readMeters();
         for (int k = 0; k < 2; ++k)
         {
-            EXPECT_GT (r.needlePosition[k], 0.15) << where;
-            EXPECT_NEAR (m.needlePosition[k], r.needlePosition[k], bad.hostParameter < 0 ? 2e-3 : 0.0) << where << ", needle " << k;
+            const auto& expected = k == 1 && rightMeterApart ? u : r;
+            EXPECT_GT (expected.needlePosition[k], 0.15) << where;
+            EXPECT_NEAR (m.needlePosition[k], expected.needlePosition[k], bad.hostParameter < 0 ? 2e-3 : 0.0) << where << ", needle " << k;
         }
     }
 };
@@ -258,4 +269,96 @@ TEST_F (BadInput, FromTheNextBlockOnOutputsAndMetersAreFiniteAndTheNeedlesFollow
                         continue;
                     runCase (bad, type, mode, channels, blockSizes[caseIndex++ % std::size (blockSizes)]);
                 }
+}
+
+namespace
+{
+// The tools of a one-channel case, on top of the dual meters of a stereo bus.
+struct OneChannelTools
+{
+    const char* name;
+    bool filters, dynamicEq, midSideAndMonoMaker;
+    bool apart; // the tools keep each channel's states apart
+};
+
+const OneChannelTools oneChannelTools[] = {
+    { "filters", true, false, false, true },
+    { "dynamic EQ", false, true, false, true },
+    { "filters, mid/side trims and mono maker", true, false, true, false },
+};
+
+void configure (Processor& p, const OneChannelTools& tools)
+{
+    configure (p, Mode::toolsOff, MeterType::vu, 2);
+    if (tools.filters)
+    {
+        *p.boolParams[BoolParam::FilterOn] = true;
+        *p.choiceParams[ChoiceParam::FilterHPFtype] = 4;
+        *p.choiceParams[ChoiceParam::FilterLPFtype] = 3;
+        *p.floatParams[FloatParam::FilterHPF] = 80.0f;
+        *p.floatParams[FloatParam::FilterLPF] = 9000.0f;
+        p.lastFilterTypes[0] = 4;
+        p.lastFilterTypes[1] = 3;
+    }
+    if (tools.dynamicEq)
+    {
+        *p.boolParams[BoolParam::DynEqOn] = true;
+        *p.floatParams[FloatParam::DynEqFreq] = 1000.0f; // on the tone: the band works
+        *p.floatParams[FloatParam::DynEqDepth] = 70.0f;
+    }
+    if (tools.midSideAndMonoMaker)
+    {
+        *p.boolParams[BoolParam::MonoMakerOn] = true;
+        *p.floatParams[FloatParam::MonoMakerAmountPct] = 60.0f;
+        *p.floatParams[FloatParam::TrimMid] = -3.0f;
+        *p.floatParams[FloatParam::TrimSide] = 1.0f;
+    }
+}
+} // namespace
+
+// A bad sample in the left channel only, in one block or in every block for 0.2 s, against an
+// undisturbed processor: where the tools keep the channels' states apart, the right channel's
+// output and meter stay exactly those of the undisturbed run; where a tool joins the channels,
+// the right output is back within -60 dB of the undisturbed one 100 ms after the last bad block.
+TEST_F (BadInput, ABadSampleInOneChannelLeavesTheOtherAlone)
+{
+    constexpr int blockSize = 512;
+    const int before = int (0.05 * rate), after = int (0.3 * rate), settled = int (0.1 * rate);
+    constexpr double tonePeak = 0.125892541;
+
+    for (const auto& tools : oneChannelTools)
+        for (const float bad : { notANumber, 3e38f })
+            for (const bool stream : { false, true })
+            {
+                const std::string where = std::string (tools.name) + (stream ? ", a stream of " : ", one ") + std::to_string (bad);
+                auto p = makePreparedProcessor (rate, 2);
+                auto reference = makePreparedProcessor (rate, 2);
+                configure (*p, tools);
+                configure (*reference, tools);
+
+                const int badLength = stream ? int (0.2 * rate) : blockSize;
+                const int lastBadEnd = before + badLength;
+                double largestError = 0.0;
+                for (int start = 0; start < before + badLength + after; start += blockSize)
+                {
+                    auto input = tone (2, start, blockSize);
+                    auto output = input, expected = input;
+                    if (start >= before && start < lastBadEnd)
+                        output.setSample (0, blockSize / 2, bad);
+                    p->processBlock (output, midi);
+                    reference->processBlock (expected, midi);
+
+                    const float* right = output.getReadPointer (1);
+                    const float* expectedRight = expected.getReadPointer (1);
+                    if (tools.apart)
+                    {
+                        ASSERT_EQ (std::memcmp (right, expectedRight, sizeof (float) * blockSize), 0) << where << ", block at " << start;
+                        ASSERT_EQ (p->readMeters().needlePosition[1], reference->readMeters().needlePosition[1]) << where << ", block at " << start;
+                    }
+                    else if (start >= lastBadEnd + settled)
+                        for (int i = 0; i < blockSize; ++i)
+                            largestError = std::max (largestError, std::abs (double (right[i]) - expectedRight[i]));
+                }
+                EXPECT_LE (largestError, 0.001 * tonePeak) << where;
+            }
 }

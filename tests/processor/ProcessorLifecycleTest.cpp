@@ -1,5 +1,7 @@
 #include "ProcessorFixture.h"
 
+#include <cmath>
+#include <limits>
 #include <random>
 
 namespace
@@ -101,6 +103,45 @@ TEST_F (ProcessorTest, UsableWithoutPrepareAndPassesAudioThroughUnchanged)
 
     for (int i = 0; i < 256; ++i)
         ASSERT_EQ (mono.getSample (0, i), monoIn.getSample (0, i));
+}
+
+// A plug-in cannot refuse a preparation: a rate no design is made for is taken as the nearest
+// one that is (8 to 768 kHz), a NaN as the rate of the last preparation; the audio passes as
+// before and the meters, RMS windows among them, measure it.
+TEST_F (ProcessorTest, AnAbsurdSampleRateIsTakenAsTheNearestSupportedOne)
+{
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        double requested;
+        float taken;
+    } cases[] = {
+        { 0.0, 8000.0f },         { -48000.0, 8000.0f },  { -infinity, 8000.0f }, { 4000.0, 8000.0f },
+        { 96000.0, 96000.0f },    { 768000.0, 768000.0f }, { 1e9, 768000.0f },     { 2.3e18, 768000.0f },
+        { infinity, 768000.0f },  { std::numeric_limits<double>::quiet_NaN(), 48000.0f },
+    };
+    juce::MidiBuffer midi;
+    for (const auto& c : cases)
+    {
+        Processor p;
+        p.prepareToPlay (48000.0, 512);
+        p.meterType = MeterType::rms;
+        p.prepareToPlay (c.requested, 512);
+        EXPECT_EQ (p.sampleRateF, c.taken) << c.requested;
+
+        for (int block = 0; block < 8; ++block)
+        {
+            auto buffer = noise<float> (2, 512, (unsigned) block);
+            const auto input = buffer;
+            p.processBlock (buffer, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    ASSERT_EQ (buffer.getSample (ch, i), input.getSample (ch, i)) << c.requested;
+        }
+        const auto m = p.readMeters();
+        for (int k = 0; k < 2; ++k)
+            EXPECT_TRUE (std::isfinite (m.needlePosition[k]) && m.needlePosition[k] > 0.0) << c.requested << ", meter " << k;
+    }
 }
 
 TEST_F (ProcessorTest, DefaultXmlBecomesTheNewInstancesDefaults)

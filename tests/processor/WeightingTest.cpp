@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -184,13 +185,96 @@ TEST (RmsWindows, WindowOrAnalogChangeRestartsFromSilence)
             r.setup (rate, 300.0f, 150.0f / 2850.0f, false);
         EXPECT_EQ (r.sums[0], 0.0);
         EXPECT_EQ (r.sums[1], 0.0);
-        for (std::size_t i = 0; i < 2 * r.historyLength; ++i)
-            ASSERT_EQ (r.history.data()[i], 0.0) << i;
         const double n = double (r.windowLength);
         if (changeAnalog) // the smoothing is not cleared: it falls from its value towards the new window
             EXPECT_NEAR (r.processSample (0, 1.0), std::sqrt (1.0 / n) + (1.0 - std::sqrt (1.0 / n)) * r.followers[0].fall, 1e-12);
         else
+        {
+            // Every earlier entry counts as silence until the window has taken in n new ones:
+            // none of the ones the ring still holds is subtracted.
             EXPECT_NEAR (r.processSample (0, 1.0), std::sqrt (1.0 / n), 1e-12);
+            for (int k = 2; k <= int (n); ++k)
+            {
+                const double rms = r.processSample (0, 1.0);
+                if (k % 1000 == 0 || k == int (n))
+                {
+                    ASSERT_NEAR (rms, std::sqrt (k / n), 1e-12) << k;
+                }
+            }
+            EXPECT_NEAR (r.processSample (0, 1.0), 1.0, 1e-12);
+        }
+    }
+}
+
+// A restart of one channel, or a new window, does not clear the ring (it would cost the audio
+// thread the whole ring, at 768 kHz and 3 s 37 MB, in every bad block); the entries not written
+// since then count as 0 all the same. The restarted channel gives exactly what fresh windows
+// give for what follows, the other exactly what it gives without the restart; singly and in
+// pairs.
+TEST (RmsWindows, ARestartGivesExactlyTheValuesOfFreshWindowsWithoutClearingTheRing)
+{
+    const double rate = 1000.0; // a window of 150 samples
+    std::mt19937 rng (11);
+    std::uniform_real_distribution<double> dist (-1.0, 1.0);
+    std::vector<double> x (1200), y (1200);
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        x[i] = dist (rng);
+        y[i] = dist (rng);
+    }
+    constexpr size_t restartAt = 500;
+
+    for (const bool pairs : { false, true })
+    {
+        auto restarted = preparedWindows (rate, 150.0f, true), fresh = preparedWindows (rate, 150.0f, true),
+             undisturbed = preparedWindows (rate, 150.0f, true);
+        for (size_t i = 0; i < x.size(); ++i)
+        {
+            if (i == restartAt)
+                restarted.restart (0);
+            double a[2], b[2];
+            if (pairs)
+            {
+                RmsWindows::PairRunner runner (restarted);
+                const auto v = runner.process ({ x[i], y[i] });
+                runner.storeTo (restarted);
+                a[0] = v.first();
+                a[1] = v.second();
+            }
+            else
+            {
+                a[0] = restarted.processSample (0, x[i]);
+                a[1] = restarted.processSample (1, y[i]);
+            }
+            b[1] = undisturbed.processSample (1, y[i]);
+            ASSERT_EQ (a[1], b[1]) << "sample " << i;
+            if (i >= restartAt)
+            {
+                b[0] = fresh.processSample (0, x[i]);
+                ASSERT_EQ (a[0], b[0]) << "sample " << i;
+            }
+        }
+    }
+}
+
+TEST (RmsWindows, AnAbsurdRateLeavesTheWindowsOff)
+{
+    // 2.3e18: four times it, past 2^63, would wrap the reservation's size; 1e12: no system
+    // has room for it (or, overcommitting, hands out untouched pages).
+    for (const double rate : { std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 2.3e18, -48000.0, 1e12 })
+    {
+        RmsWindows r;
+        ASSERT_NO_THROW (r.prepare (rate, 600.0f)) << rate;
+        r.setup (rate, 600.0f, 450.0f / 2850.0f, false);
+        if (rate != 1e12)
+        {
+            EXPECT_FALSE (r.ready()) << rate;
+            EXPECT_EQ (r.processSample (0, -0.5), 0.5) << rate;
+        }
+        r.prepare (48000.0, 600.0f); // a sane rate afterwards brings them back
+        r.setup (48000.0, 600.0f, 450.0f / 2850.0f, false);
+        EXPECT_TRUE (r.ready()) << rate;
+        EXPECT_NEAR (r.processSample (0, 1.0), std::sqrt (1.0 / 28800.0), 1e-12) << rate;
     }
 }
 
@@ -231,7 +315,9 @@ TEST (RmsWindows, APreparationAtAnotherRateKeepsTheWindowWhileItFits)
 #if defined(__linux__)
 // Every page of a history that a window does not reach stays out of memory: a mixer holds
 // one instance per channel, and the default window is a fifth of the longest. The window's
-// own pages come in with the preparation, before the audio thread writes them.
+// own pages come in with the preparation, before the audio thread writes them. Lengthening
+// the window while playing (600 to 3000 ms between two blocks, as the settings page does)
+// brings in none of the longer ring's pages at once: they come a block at a time as it fills.
 TEST (RmsWindows, OnlyTheRingOfTheWindowBecomesResident)
 {
     const double rate = 192000.0;
@@ -245,18 +331,24 @@ TEST (RmsWindows, OnlyTheRingOfTheWindowBecomesResident)
     const std::size_t ringPages = pagesOf (r.historyLength);
     ASSERT_LT (ringPages, pages / 4);
 
-    for (const bool afterASecond : { false, true })
+    const struct
     {
-        if (afterASecond)
-            for (int n = 0; n < int (rate); ++n)
-            {
-                r.processSample (0, 0.5);
-                r.processSample (1, 0.5);
-            }
+        const char* name;
+        float windowMs;
+        int samples; // played before the pages are looked at
+    } phases[] = { { "prepared", 600.0f, 0 }, { "after a second", 600.0f, int (rate) }, { "after a block of a longer window", 3000.0f, 64 } };
+    for (const auto& phase : phases)
+    {
+        r.setup (rate, phase.windowMs, (phase.windowMs - 150.0f) / 2850.0f, false);
+        for (int n = 0; n < phase.samples; ++n)
+        {
+            r.processSample (0, 0.5);
+            r.processSample (1, 0.5);
+        }
         std::vector<unsigned char> resident (pages);
         ASSERT_EQ (::mincore (r.history.data(), 2 * r.reservedLength * sizeof (double), resident.data()), 0);
         for (std::size_t page = 0; page < pages; ++page)
-            ASSERT_EQ ((resident[page] & 1) != 0, page < ringPages) << "page " << page << " of " << pages << (afterASecond ? " after a second" : "");
+            ASSERT_EQ ((resident[page] & 1) != 0, page < ringPages) << "page " << page << " of " << pages << ", " << phase.name;
     }
 }
 #endif

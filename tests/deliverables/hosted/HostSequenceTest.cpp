@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -35,6 +36,12 @@ namespace
     constexpr int blockSizes[] = { preparedMaximum, 0, 1, 511, 512, 513, 1024, 8192 };
     constexpr int totalSamples = [] { int n = 0; for (auto s : blockSizes) n += s; return n; }();
 
+    // Rates a host may prepare with by mistake (or a broken host on purpose), each followed
+    // by the same blocks: a plug-in cannot refuse them and must neither end the host nor
+    // change the audio. 2.3e18: four times it is just past 2^63.
+    constexpr double absurdRates[] = { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(),
+                                       std::numeric_limits<double>::infinity(), 1e9, 2.3e18 };
+
     /** A tone per channel whose level rises over the whole sequence, so the highest
         sample seen so far always lies in the latest block, most often near its end. */
     double signalAt (int channel, int index)
@@ -48,7 +55,7 @@ namespace
     {
     protected:
         template <typename Sample>
-        void run (const Format& format)
+        void run (const Format& format, double preparedRate = sampleRate)
         {
             juce::String error;
             auto hosted = HostedPlugin::load (juce::File (format.path), sampleRate, preparedMaximum, error);
@@ -58,8 +65,8 @@ namespace
             ASSERT_TRUE (plugin.setBusesLayout ({ { stereo }, { stereo } }));
             plugin.setProcessingPrecision (sizeof (Sample) == sizeof (double) ? juce::AudioProcessor::doublePrecision
                                                                                : juce::AudioProcessor::singlePrecision);
-            plugin.setRateAndBufferSizeDetails (sampleRate, preparedMaximum);
-            plugin.prepareToPlay (sampleRate, preparedMaximum);
+            plugin.setRateAndBufferSizeDetails (preparedRate, preparedMaximum);
+            plugin.prepareToPlay (preparedRate, preparedMaximum);
             auto probe = MeterProbe::find (*hosted, error);
             ASSERT_NE (probe, nullptr) << error;
 
@@ -129,6 +136,20 @@ TEST_P (HostSequence, EveryBlockLengthPassesThroughMeteredWithoutAllocating)
         run<double> (format);
     else
         run<float> (format);
+}
+
+TEST_P (HostSequence, AnAbsurdPreparedRatePassesTheBlocksThroughMetered)
+{
+    const auto& [format, doublePrecision] = GetParam();
+
+    for (const auto rate : absurdRates)
+    {
+        SCOPED_TRACE ("prepared at " + std::to_string (rate) + " Hz");
+        if (doublePrecision)
+            run<double> (format, rate);
+        else
+            run<float> (format, rate);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Deliverables, HostSequence, ::testing::Combine (::testing::ValuesIn (formats), ::testing::Bool()),
