@@ -252,7 +252,7 @@ TEST_F (BrowserFixture, LoadFromFileAppliesThePickedPresetAndTellsWhyOtherFilesA
         SCOPED_TRACE (c.what);
         const auto file = home.home().getChildFile (c.fileName);
         if (c.fileName != "missing.xml")
-            ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+            ASSERT_TRUE (file.create() && (c.bytes.isEmpty() || file.replaceWithData (c.bytes.getData(), c.bytes.getSize())));
 
         messages.clear();
         browser->loadPresetFromFile (file);

@@ -27,7 +27,8 @@ struct SaveFailureTest : ProcessorInTempHome, ::testing::Test
         browser->saveDialogStandIn = [this] (const juce::File&) { ++dialogsOpened; };
         browser->getMessageBox().standIn = [this] (const juce::MessageBoxOptions& options, WindowMessageBox::Answer reply)
         {
-            messages.add (options.getTitle() + ": " + options.getMessage());
+            // Paths come broken onto lines the box can hold.
+            messages.add (options.getTitle() + ": " + options.getMessage().removeCharacters ("\n"));
             if (reply)
                 reply (0);   // "Replace" when asked
         };
