@@ -225,6 +225,12 @@ TEST_F (BrowserFixture, LoadFromFileAppliesThePickedPresetAndTellsWhyOtherFilesA
     for (int i = 0; i < 256; ++i)
         binary.append ("\x00\xff<\x80", 4);
 
+    // Ten levels of entities, each ten of the one below: a billion of the first.
+    juce::String entities ("<?xml version=\"1.0\"?><!DOCTYPE BrimvoldeOxlomaster [<!ENTITY e0 \"lol\">");
+    for (int level = 1; level < 10; ++level)
+        entities << "<!ENTITY e" << level << " \"" << juce::String::repeatedString ("&e" + juce::String (level - 1) + ";", 10) << "\">";
+    entities << "]><BrimvoldeOxlomaster TrimL=\"-9\" presetname=\"&e9;\"/>";
+
     struct Case
     {
         const char* what;
@@ -242,6 +248,7 @@ TEST_F (BrowserFixture, LoadFromFileAppliesThePickedPresetAndTellsWhyOtherFilesA
           textOf ("<BrimvoldeOxlomaster TrimL=\"-9\"/>" + juce::String::repeatedString (" ", 3 * 1024 * 1024)), "it is larger than any preset" },
         { "a nesting too deep", "deep.xml", textOf ("<BrimvoldeOxlomaster TrimL=\"-9\">" + juce::String::repeatedString ("<a>", 200000)),
           "it holds more elements than any preset" },
+        { "entities that grow a billion times", "entities.xml", textOf (entities), "it is not a whole XML document" },
         { "text that is not XML", "text.xml", textOf ("not xml at all"), "it is not a whole XML document" },
         { "another program's XML", "other.xml", textOf ("<SomethingElse TrimL=\"-9\"/>"), "it holds no preset of this plug-in" },
         { "a file that is not there", "missing.xml", {}, "it does not exist" },
@@ -252,7 +259,9 @@ TEST_F (BrowserFixture, LoadFromFileAppliesThePickedPresetAndTellsWhyOtherFilesA
         SCOPED_TRACE (c.what);
         const auto file = home.home().getChildFile (c.fileName);
         if (c.fileName != "missing.xml")
+        {
             ASSERT_TRUE (file.create() && (c.bytes.isEmpty() || file.replaceWithData (c.bytes.getData(), c.bytes.getSize())));
+        }
 
         messages.clear();
         browser->loadPresetFromFile (file);
