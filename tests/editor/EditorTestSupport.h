@@ -10,6 +10,7 @@
 #include <string>
 
 #if ! JUCE_WINDOWS
+ #include <cstdio>
  #include <sys/stat.h>
 #endif
 
@@ -43,8 +44,10 @@ inline std::map<juce::String, std::string> filesUnder (const juce::File& folder)
         return std::string();
        #else
         struct stat info {};
-        return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 ? "mode " + std::to_string (info.st_mode & 07777) + ": "
-                                                                        : std::string();
+        char mode[16] {};
+        if (::lstat (file.getFullPathName().toRawUTF8(), &info) == 0)
+            std::snprintf (mode, sizeof (mode), "mode %04o: ", (unsigned) (info.st_mode & 07777));
+        return std::string (mode);
        #endif
     };
 
