@@ -199,19 +199,21 @@ namespace
 
             const auto error = ::GetLastError();
 
-            if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
-                ::MoveFileExW (wide (backup), wide (target), MOVEFILE_WRITE_THROUGH);
+            // The temporary file may have taken the old one's attributes,
+            // read-only among them, which would keep it from being deleted.
+            ::SetFileAttributesW (wide (temporary), FILE_ATTRIBUTE_NORMAL);
+
+            // The old file lies under the backup name: it goes back, or the
+            // user is told where it is.
+            if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 && ! ::MoveFileExW (wide (backup), wide (target), MOVEFILE_WRITE_THROUGH))
+                return juce::Result::fail (couldNotReplace + " (" + systemReason (error) + "); the old file is kept as " + backup.getFullPathName());
 
             // A virus scanner or an indexer may hold the old file for a moment.
             const auto mayPass = error == ERROR_UNABLE_TO_REMOVE_REPLACED || error == ERROR_SHARING_VIOLATION
                               || error == ERROR_ACCESS_DENIED;
 
             if (! mayPass || attempt == 5)
-            {
-                // The temporary file may have taken the old one's attributes, read-only among them.
-                ::SetFileAttributesW (wide (temporary), FILE_ATTRIBUTE_NORMAL);
                 return failure (couldNotReplace, error);
-            }
 
             ::Sleep (100);
         }
