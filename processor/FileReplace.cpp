@@ -86,10 +86,11 @@ namespace
         ::chmod (name, (old.st_mode & 0777) | S_IWUSR);
     }
 
-    /** fsync on a descriptor of its own: a folder opens only for reading. */
+    /** fsync on a descriptor of its own, opened for reading: a folder opens
+        no other way, and a file made under a strict umask may be read-only. */
     int flushToDisk (const juce::File& file, bool isFolder)
     {
-        const auto fd = ::open (file.getFullPathName().toRawUTF8(), (isFolder ? O_RDONLY | O_DIRECTORY : O_WRONLY) | O_CLOEXEC);
+        const auto fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | (isFolder ? O_DIRECTORY : 0) | O_CLOEXEC);
 
         if (fd < 0)
             return errno;
