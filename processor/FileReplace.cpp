@@ -48,19 +48,18 @@ namespace
         return juce::Result::fail (what + " (" + systemReason (code) + ")");
     }
 
-    /** FlushFileBuffers on a handle of its own: a folder needs backup
-        semantics to be opened at all. */
-    DWORD flushToDisk (const juce::File& file, bool isFolder)
+    /** FlushFileBuffers on the folder: it opens only with backup semantics. */
+    bool flushFolderToDisk (const juce::File& folder)
     {
-        const auto handle = ::CreateFileW (wide (file), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                           OPEN_EXISTING, isFolder ? FILE_FLAG_BACKUP_SEMANTICS : 0, nullptr);
+        const auto handle = ::CreateFileW (wide (folder), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 
         if (handle == INVALID_HANDLE_VALUE)
-            return ::GetLastError();
+            return false;
 
-        const auto error = ::FlushFileBuffers (handle) ? ERROR_SUCCESS : ::GetLastError();
+        const auto flushed = ::FlushFileBuffers (handle) != 0;
         ::CloseHandle (handle);
-        return error;
+        return flushed;
     }
 #else
     juce::Result failure (const juce::String& what, int code)
@@ -86,18 +85,17 @@ namespace
         ::chmod (name, (old.st_mode & 0777) | S_IWUSR);
     }
 
-    /** fsync on a descriptor of its own, opened for reading: a folder opens
-        no other way, and a file made under a strict umask may be read-only. */
-    int flushToDisk (const juce::File& file, bool isFolder)
+    /** fsync on the folder, which opens only for reading. */
+    bool flushFolderToDisk (const juce::File& folder)
     {
-        const auto fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | (isFolder ? O_DIRECTORY : 0) | O_CLOEXEC);
+        const auto fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 
         if (fd < 0)
-            return errno;
+            return false;
 
-        const auto error = ::fsync (fd) == 0 ? 0 : errno;
+        const auto flushed = ::fsync (fd) == 0;
         ::close (fd);
-        return error;
+        return flushed;
     }
 #endif
 
@@ -270,24 +268,25 @@ juce::Result replaceWithText (const juce::File& requested, const juce::String& t
         if (! out.openedOk())
             return juce::Result::fail (withCause ("no file can be written in the folder " + folder.getFullPathName(), out.getStatus()));
 
-        const auto wrote = out.write (bytes.data(), bytes.size());
+        if (! out.write (bytes.data(), bytes.size()) || out.getStatus().failed())
+            return juce::Result::fail (withCause ("the disk took only part of the file", out.getStatus()));
+
+        tell (Step::write);
+
+        // Renamed before its bytes reach the disk, the file could be empty
+        // after a power cut. The stream's flush is fsync (FlushFileBuffers on
+        // Windows), and a full disk may show only here.
         out.flush();
 
-        if (! wrote || out.getStatus().failed())
+        if (out.getStatus().failed())
             return juce::Result::fail (withCause ("the disk took only part of the file", out.getStatus()));
+
+        tell (Step::syncFile);
     }
 
     // A write cut short (a full disk, a file size limit) can still report success.
     if (temporary.getFile().getSize() != (juce::int64) bytes.size())
         return juce::Result::fail ("the disk took only part of the file");
-
-    tell (Step::write);
-
-    // Renamed before its bytes reach the disk, the file could be empty after a power cut.
-    if (const auto error = flushToDisk (temporary.getFile(), false); error != 0)
-        return failure ("the disk did not keep the file", error);
-
-    tell (Step::syncFile);
 
    #if JUCE_WINDOWS
     // A read-only target cannot be replaced on Windows; its flag is lifted
@@ -313,7 +312,7 @@ juce::Result replaceWithText (const juce::File& requested, const juce::String& t
 
     // The new name is on the disk only with its folder; a folder that cannot
     // be synced (some file systems refuse) still holds the new file.
-    (void) flushToDisk (folder, true);
+    (void) flushFolderToDisk (folder);
     tell (Step::syncFolder);
 
     return juce::Result::ok();
