@@ -1,5 +1,7 @@
 #include "processor/PresetFileName.h"
 
+#include "processor/FileReplace.h"
+
 namespace PresetFileName
 {
 namespace
@@ -53,8 +55,7 @@ namespace
     bool fitsWindowsPath (const juce::String& fileName, const juce::File& folder)
     {
         constexpr int maxPathUnits = 259;
-        constexpr int temporaryNameUnits = 25;
-        const auto nameUnits = juce::jmax (utf16Units (fileName), temporaryNameUnits);
+        const auto nameUnits = juce::jmax (utf16Units (fileName), FileReplace::temporaryNameLength);
         return utf16Units (folder.getFullPathName()) + 1 + nameUnits <= maxPathUnits;
     }
    #endif

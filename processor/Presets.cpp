@@ -77,12 +77,17 @@ void Processor::writePreset (juce::XmlElement& xml) const
                                                                : juce::String (juce::roundToInt (setting->getRealValue())));
 }
 
+bool Processor::isPresetElement (const juce::XmlElement& xml)
+{
+    return SafeXml::tagIs (xml, getStateTagName()) || SafeXml::tagIs (xml, getFamilyTagName());
+}
+
 void Processor::applyPreset (const juce::XmlElement& xml)
 {
-    const auto isFamily = SafeXml::tagIs (xml, getFamilyTagName());
-
-    if (! isFamily && ! SafeXml::tagIs (xml, getStateTagName()))
+    if (! isPresetElement (xml))
         return;
+
+    const auto isFamily = SafeXml::tagIs (xml, getFamilyTagName());
 
     const auto name = xml.getStringAttribute ("presetname");
     setPresetName (name);
@@ -122,10 +127,46 @@ void Processor::applyPresetText (const juce::String& text)
         applyPreset (*xml);
 }
 
-void Processor::loadPresetFile (const juce::File& file)
+juce::Result Processor::loadPresetFile (const juce::File& file)
 {
-    if (const auto xml = SafeXml::parseXmlFile (file))
-        applyPreset (*xml);
+    // readSmallTextFile gives an empty text for every file it refuses; the
+    // reason is found again only for the message.
+    const auto text = SafeXml::readSmallTextFile (file);
+
+    // (Nothing here opens the file again: a named pipe would block.)
+    if (text.isEmpty())
+    {
+        if (! file.exists())
+            return juce::Result::fail ("it does not exist");
+
+        if (file.isDirectory())
+            return juce::Result::fail ("it is a folder");
+
+        if (! file.hasReadAccess())
+            return juce::Result::fail ("it may not be read");
+
+        if (file.getSize() == 0)
+            return juce::Result::fail ("it is empty");
+
+        if (file.getSize() > SafeXml::maxXmlFileBytes)
+            return juce::Result::fail ("it is larger than any preset");
+
+        return juce::Result::fail ("it holds no text");
+    }
+
+    if (! SafeXml::isWithinParserLimits (text))
+        return juce::Result::fail ("it holds more elements than any preset");
+
+    const auto xml = SafeXml::parseXmlText (text);
+
+    if (xml == nullptr)
+        return juce::Result::fail ("it is not a whole XML document");
+
+    if (! isPresetElement (*xml))
+        return juce::Result::fail ("it holds no preset of this plug-in");
+
+    applyPreset (*xml);
+    return juce::Result::ok();
 }
 
 juce::Result Processor::savePresetFile (const juce::File& file)
@@ -186,11 +227,13 @@ void Processor::scanUserPresets()
 
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles | juce::File::ignoreHiddenFiles))
     {
-        // Reading needs no write access, so no flag is touched here; a link
-        // could lead anywhere, so only the folder's own files are read.
+        // Reading needs no write access, so no flag is touched here. A link
+        // a user made to a preset kept elsewhere is read like the folder's
+        // own files (a link to anything but a regular file reads as nothing);
+        // it is never written through: a save over it replaces the link.
         const auto& file = entry.getFile();
 
-        if (! file.hasFileExtension (".xml") || file.isSymbolicLink())
+        if (! file.hasFileExtension (".xml"))
             continue;
 
         const auto text = SafeXml::readSmallTextFile (file);

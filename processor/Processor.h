@@ -159,8 +159,13 @@ public:
         left as it was. */
     juce::Result savePresetFile (const juce::File& file);
 
-    /** Parses the file and applies it. */
-    void loadPresetFile (const juce::File& file);
+    /** Parses the file and applies it; a file that is not a preset read as
+        SafeXml reads every file from outside changes nothing, and the result
+        says why, in words that can follow "(" after the file's name. */
+    juce::Result loadPresetFile (const juce::File& file);
+
+    /** True for an element of either tag a preset may carry. */
+    static bool isPresetElement (const juce::XmlElement& xml);
 
     /** The preset name (XML "presetname"); message and host threads only. */
     juce::String getPresetName() const;

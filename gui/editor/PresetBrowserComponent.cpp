@@ -5,7 +5,9 @@
 #include "processor/PresetFileName.h"
 #include "processor/Processor.h"
 
-#if ! JUCE_WINDOWS
+#if JUCE_WINDOWS
+ #include <windows.h>
+#else
  #include <climits>
  #include <cstdlib>
 #endif
@@ -16,15 +18,37 @@ namespace
 
     const char* const categoryNames[] = { "Metering", "Mixing", "USER" };
 
+   #if JUCE_WINDOWS
+    /** The volume and file index of a folder: what stays the same whatever
+        form its path takes. */
+    bool identify (const juce::File& folder, BY_HANDLE_FILE_INFORMATION& info)
+    {
+        const auto handle = ::CreateFileW (folder.getFullPathName().toWideCharPointer(), 0,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+
+        if (handle == INVALID_HANDLE_VALUE)
+            return false;
+
+        const auto known = ::GetFileInformationByHandle (handle, &info) != 0;
+        ::CloseHandle (handle);
+        return known;
+    }
+   #endif
+
     /** Whether a dialog's folder is the given one; a desktop dialog may hand
-        back the path with its links resolved. */
+        back the path in another form: with its links resolved, or on Windows
+        with short names, through a junction or a redirected folder. */
     bool isSameFolder (const juce::File& a, const juce::File& b)
     {
         if (a == b)
             return true;
 
        #if JUCE_WINDOWS
-        return false;
+        BY_HANDLE_FILE_INFORMATION infoA {}, infoB {};
+        return identify (a, infoA) && identify (b, infoB)
+               && infoA.dwVolumeSerialNumber == infoB.dwVolumeSerialNumber
+               && infoA.nFileIndexHigh == infoB.nFileIndexHigh && infoA.nFileIndexLow == infoB.nFileIndexLow;
        #else
         char pathA[PATH_MAX], pathB[PATH_MAX];
         return ::realpath (a.getFullPathName().toRawUTF8(), pathA) != nullptr
@@ -291,11 +315,41 @@ void PresetBrowserComponent::openLoadDialog()
     fileChooser->launchAsync (loadDialogFlags, fileChosenCallback (false));
 }
 
+bool PresetBrowserComponent::makeUserPresetFolder (const juce::String& whatFails)
+{
+    const auto folder = userPresetFolder();
+    const auto made = folder.createDirectory();
+
+    if (made.wasOk() && folder.isDirectory())
+        return true;
+
+    // The first thing on the way that is there: a file in place of a folder
+    // says more than the error of the folder made inside it.
+    auto reason = made.getErrorMessage();
+
+    for (auto above = folder; above.getParentDirectory() != above; above = above.getParentDirectory())
+        if (above.exists() || above.isSymbolicLink())
+        {
+            if (! above.isDirectory())
+                reason = above.getFullPathName() + " is not a folder";
+            break;
+        }
+
+    // Told once: no name typed in the dialog could help.
+    messages.show (messageOptions (*this, "Preset Not Saved",
+                                   whatFails + ": the folder " + folder.getFullPathName() + " could not be made"
+                                       + (reason.isNotEmpty() ? " (" + reason + ")." : juce::String (".")))
+                       .withButton ("OK"),
+                   nullptr);
+    return false;
+}
+
 void PresetBrowserComponent::openSaveDialog (const juce::File& startingPlace)
 {
     // Opening the dialog changes no permission: only a write may, and only
     // for the owner (see FileReplace).
-    userPresetFolder().createDirectory();
+    if (! makeUserPresetFolder ("Presets cannot be saved"))
+        return;
 
     if (saveDialogStandIn)
     {
@@ -344,7 +398,19 @@ void PresetBrowserComponent::loadPresetFromFile (const juce::File& chosen)
     if (chosen == juce::File())
         return;
 
-    processor.loadPresetFile (chosen.withFileExtension ("xml"));
+    // The file picked, whatever the case of its extension: another case
+    // names another file where names keep their case.
+    const auto file = chosen.hasFileExtension ("xml") ? chosen : chosen.withFileExtension ("xml");
+
+    if (const auto loaded = processor.loadPresetFile (file); loaded.failed())
+    {
+        messages.show (messageOptions (*this, "Preset Not Loaded",
+                                       "\"" + file.getFileName() + "\" is not a preset that can be read (" + loaded.getErrorMessage() + ").")
+                           .withButton ("OK"),
+                       nullptr);
+        return;
+    }
+
     nameButton->setButtonText (processor.getPresetName());
 }
 
@@ -356,6 +422,10 @@ void PresetBrowserComponent::savePresetToFile (const juce::File& chosen)
 
     const auto folder = userPresetFolder();
     const auto typed = chosen.getFileName();
+
+    // Without the folder no name can be saved, so none is refused.
+    if (! folder.isDirectory() && ! makeUserPresetFolder ("The preset \"" + PresetFileName::presetNameFor (typed) + "\" could not be saved"))
+        return;
 
     // A name typed with a path ("../x", "a/b", "/x", "~x") reaches here as a
     // file in another folder.

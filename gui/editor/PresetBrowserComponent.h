@@ -56,15 +56,19 @@ public:
     void stepToPrevious();
     void stepToNext();
 
-    /** Applies a preset file, read as every file from outside is (SafeXml);
-        a file that is missing, unparsable, too large or too deep, or not a
-        preset changes nothing. The preset list is left alone. */
+    /** Applies the preset file picked (a name without the xml extension,
+        in any case, gets ".xml"), read as every file from outside is
+        (SafeXml); a file that is missing, unparsable, too large or too deep,
+        or not a preset changes nothing and a message says why. The preset
+        list is left alone. */
     void loadPresetFromFile (const juce::File&);
 
     /** Saves the current values as a preset named after the file the save
         dialog gave (its name before the last dot), as that name + ".xml" in
         the presets folder, lists it and selects it when it is listed. An
         empty file (a cancelled dialog) changes nothing.
+        - When the presets folder is missing and cannot be made, a message
+          says why, once: no name is refused and the dialog stays closed.
         - A file outside the presets folder, or a name PresetFileName
           refuses, is written nowhere: a message says why, then the dialog
           opens again for another name.
@@ -140,6 +144,10 @@ private:
     void openLoadDialog();
     void openSaveDialog (const juce::File& startingPlace);
     void refuseName (const juce::File& chosen, const juce::String& reason);
+
+    /** Makes the UserPresets folder when it is missing; when it cannot be
+        made, tells so after the words given and returns false. */
+    bool makeUserPresetFolder (const juce::String& whatFails);
     void writePresetFile (const juce::File&);
 
     Processor& processor;

@@ -6,8 +6,33 @@ WindowMessageBox::WindowMessageBox (juce::Component& o) : owner (o) {}
 // callback below then finds its box gone and does nothing.
 WindowMessageBox::~WindowMessageBox() = default;
 
-void WindowMessageBox::show (const juce::MessageBoxOptions& options, Answer answer)
+juce::String WindowMessageBox::withLongWordsBroken (const juce::String& message)
 {
+    juce::String shown;
+    int run = 0;
+
+    for (auto c : message)
+    {
+        run = juce::CharacterFunctions::isWhitespace (c) ? 0 : run + 1;
+
+        if (run > maxUnbrokenLength)
+        {
+            shown += (juce::juce_wchar) '\n';
+            run = 1;
+        }
+
+        shown += c;
+    }
+
+    return shown;
+}
+
+void WindowMessageBox::show (const juce::MessageBoxOptions& requested, Answer answer)
+{
+    // The box breaks lines only at spaces, so a long name or path would run
+    // past its edge.
+    const auto options = requested.withMessage (withLongWordsBroken (requested.getMessage()));
+
     if (standIn)
     {
         standIn (options, std::move (answer));

@@ -25,8 +25,16 @@ public:
 
     bool isShowing() const noexcept { return box != nullptr; }
 
-    /** When set, every box goes here instead of the screen: tests answer as
-        the user would. */
+    /** The message as shown: a run of more than maxUnbrokenLength characters
+        without a space is broken onto lines of that length, and nothing is
+        left out. */
+    static juce::String withLongWordsBroken (const juce::String& message);
+
+    /** The longest run without a space that the narrowest box still holds. */
+    static constexpr int maxUnbrokenLength = 32;
+
+    /** When set, every box goes here instead of the screen, with the message
+        as it would be shown: tests answer as the user would. */
     std::function<void (const juce::MessageBoxOptions&, Answer)> standIn;
 
 private:

@@ -9,6 +9,11 @@
 #include <map>
 #include <string>
 
+#if ! JUCE_WINDOWS
+ #include <cstdio>
+ #include <sys/stat.h>
+#endif
+
 
 /** A processor in a home folder of its own, so presets and default.xml the
     test writes vanish with it. */
@@ -26,17 +31,35 @@ struct ProcessorInTempHome
     void automate (juce::AudioProcessorParameter& parameter, float normalised) { parameter.setValue (normalised); }
 };
 
-/** Every file and folder under the folder, with the files' bytes: what a
-    test compares to see that nothing was written, left behind or changed. */
+/** Every file and folder under the folder (the folder too), with the
+    files' bytes and, outside Windows, everyone's modes: what a test compares
+    to see that nothing was written, left behind or changed. */
 inline std::map<juce::String, std::string> filesUnder (const juce::File& folder)
 {
     std::map<juce::String, std::string> files;
+
+    const auto modeOf = [] ([[maybe_unused]] const juce::File& file)
+    {
+       #if JUCE_WINDOWS
+        return std::string();
+       #else
+        struct stat info {};
+        char mode[16] {};
+        if (::lstat (file.getFullPathName().toRawUTF8(), &info) == 0)
+            std::snprintf (mode, sizeof (mode), "mode %04o: ", (unsigned) (info.st_mode & 07777));
+        return std::string (mode);
+       #endif
+    };
+
+    files[folder.getFullPathName()] = modeOf (folder);
+
     for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
     {
         juce::MemoryBlock bytes;
         auto& content = files[entry.getFile().getFullPathName()];
+        content = modeOf (entry.getFile());
         if (entry.getFile().loadFileAsData (bytes) && bytes.getSize() > 0)
-            content.assign (static_cast<const char*> (bytes.getData()), bytes.getSize());
+            content.append (static_cast<const char*> (bytes.getData()), bytes.getSize());
     }
     return files;
 }

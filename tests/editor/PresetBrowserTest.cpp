@@ -18,6 +18,19 @@ namespace
 
         juce::File userFolder() const { return home.dataFolder().getChildFile ("UserPresets"); }
 
+        /** The bar's messages, as "title: message", answered with the first button. */
+        juce::StringArray messages;
+
+        void recordMessages()
+        {
+            browser->getMessageBox().standIn = [this] (const juce::MessageBoxOptions& options, WindowMessageBox::Answer reply)
+            {
+                messages.add (options.getTitle() + ": " + options.getMessage());
+                if (reply)
+                    reply (0);
+            };
+        }
+
         /** Writes a user preset file whose "presetname" is given. */
         void writeUserPreset (const juce::String& fileName, const juce::String& presetName, float trimL)
         {
@@ -182,38 +195,83 @@ TEST_F (BrowserFixture, ACancelledSaveChangesNothing)
     EXPECT_FLOAT_EQ (trim (FloatParam::TrimL).get(), 1.0f);
 }
 
-TEST_F (BrowserFixture, LoadFromFileAppliesPresetsAndIgnoresOtherFiles)
+TEST_F (BrowserFixture, LoadFromFileAppliesThePickedPresetAndTellsWhyOtherFilesAreNot)
 {
+    recordMessages();
     writeUserPreset ("Loud.xml", "Loud", 6.0f);
     browser->loadPresetFromFile (userFolder().getChildFile ("Loud"));   // the extension is added
     EXPECT_FLOAT_EQ (trim (FloatParam::TrimL).get(), 6.0f);
     EXPECT_EQ (browser->getNameButton().getButtonText(), "Loud");
     EXPECT_EQ (p().lastPresetNumber.load(), -1);
 
-    const auto other = userFolder().getChildFile ("other.xml");
-    other.replaceWithText ("<SomethingElse TrimL=\"-9\"/>");
-    browser->loadPresetFromFile (other);
-    other.replaceWithText ("not xml at all");
-    browser->loadPresetFromFile (other);
-    browser->loadPresetFromFile (userFolder().getChildFile ("missing.xml"));
-    EXPECT_FLOAT_EQ (trim (FloatParam::TrimL).get(), 6.0f);
-}
+    // The file picked is the file loaded, whatever the case of its
+    // extension, also beside a file whose name differs only there.
+    writeUserPreset ("Upper.XML", "Upper", 2.0f);
+    browser->loadPresetFromFile (userFolder().getChildFile ("Upper.XML"));
+    EXPECT_FLOAT_EQ (trim (FloatParam::TrimL).get(), 2.0f);
+    EXPECT_EQ (browser->getNameButton().getButtonText(), "Upper");
+    writeUserPreset ("Upper.xml", "lower", -1.0f);
+    browser->loadPresetFromFile (userFolder().getChildFile ("Upper.XML"));
+    EXPECT_EQ (browser->getNameButton().getButtonText(), "Upper");
+    browser->loadPresetFromFile (userFolder().getChildFile ("Upper.xml"));
+    EXPECT_EQ (browser->getNameButton().getButtonText(), "lower");
+    ASSERT_TRUE (messages.isEmpty()) << messages.joinIntoString ("\n");
+    browser->loadPresetFromFile (userFolder().getChildFile ("Loud.xml"));
 
-TEST_F (BrowserFixture, LoadFromFileReadsNothingTooDeepOrTooLarge)
-{
     // Files from any folder are read as those of the data folder are: a
     // nesting that would run the host's stack out, or a file far larger than
-    // any preset, is never parsed.
-    trim (FloatParam::TrimL) = 1.0f;
-    const auto deep = home.home().getChildFile ("deep.xml");
-    ASSERT_TRUE (deep.replaceWithText ("<BrimvoldeOxlomaster TrimL=\"-9\">" + juce::String::repeatedString ("<a>", 200000)));
-    const auto huge = home.home().getChildFile ("huge.xml");
-    ASSERT_TRUE (huge.replaceWithText ("<BrimvoldeOxlomaster TrimL=\"-9\"/>" + juce::String::repeatedString (" ", 3 * 1024 * 1024)));
+    // any preset, is never parsed. Each is told, and nothing changes.
+    juce::MemoryBlock binary;
+    for (int i = 0; i < 256; ++i)
+        binary.append ("\x00\xff<\x80", 4);
 
-    for (const auto& file : { deep, huge })
+    // Ten levels of entities, each ten of the one below: a billion of the first.
+    juce::String entities ("<?xml version=\"1.0\"?><!DOCTYPE BrimvoldeOxlomaster [<!ENTITY e0 \"lol\">");
+    for (int level = 1; level < 10; ++level)
+        entities << "<!ENTITY e" << level << " \"" << juce::String::repeatedString ("&e" + juce::String (level - 1) + ";", 10) << "\">";
+    entities << "]><BrimvoldeOxlomaster TrimL=\"-9\" presetname=\"&e9;\"/>";
+
+    struct Case
     {
+        const char* what;
+        juce::String fileName;
+        juce::MemoryBlock bytes;
+        juce::String reason;
+    };
+
+    const auto textOf = [] (const juce::String& text) { return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()); };
+
+    const Case cases[] = {
+        { "a file of 0 bytes", "empty.xml", {}, "it is empty" },
+        { "a binary file", "binary.xml", binary, "it holds no text" },
+        { "a file far larger than any preset", "huge.xml",
+          textOf ("<BrimvoldeOxlomaster TrimL=\"-9\"/>" + juce::String::repeatedString (" ", 3 * 1024 * 1024)), "it is larger than any preset" },
+        { "a nesting too deep", "deep.xml", textOf ("<BrimvoldeOxlomaster TrimL=\"-9\">" + juce::String::repeatedString ("<a>", 200000)),
+          "it holds more elements than any preset" },
+        { "entities that grow a billion times", "entities.xml", textOf (entities), "it is not a whole XML document" },
+        { "text that is not XML", "text.xml", textOf ("not xml at all"), "it is not a whole XML document" },
+        { "another program's XML", "other.xml", textOf ("<SomethingElse TrimL=\"-9\"/>"), "it holds no preset of this plug-in" },
+        { "a file that is not there", "missing.xml", {}, "it does not exist" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = home.home().getChildFile (c.fileName);
+        if (c.fileName != "missing.xml")
+        {
+            ASSERT_TRUE (file.create() && (c.bytes.isEmpty() || file.replaceWithData (c.bytes.getData(), c.bytes.getSize())));
+        }
+
+        messages.clear();
         browser->loadPresetFromFile (file);
-        EXPECT_FLOAT_EQ (trim (FloatParam::TrimL).get(), 1.0f) << file.getFileName();
+
+        EXPECT_FLOAT_EQ (trim (FloatParam::TrimL).get(), 6.0f);
+        EXPECT_EQ (browser->getNameButton().getButtonText(), "Loud");
+        EXPECT_EQ (p().getPresetName(), "Loud");
+        ASSERT_EQ (messages.size(), 1);
+        EXPECT_TRUE (messages[0].startsWith ("Preset Not Loaded: \"" + c.fileName + "\" is not a preset that can be read (")) << messages[0];
+        EXPECT_TRUE (messages[0].endsWith ("(" + c.reason + ").")) << messages[0];
     }
 }
 

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#if JUCE_WINDOWS
+ #include <windows.h>
+#endif
+
 namespace
 {
     enum class Outcome
@@ -57,6 +61,13 @@ struct PresetNameTest : ProcessorInTempHome, ::testing::Test
     }
 
     juce::AudioParameterFloat& trimL() { return *p().floatParams[FloatParam::TrimL]; }
+
+    /** A long name or path is broken onto lines the box can hold. */
+    static void expectEveryLineFits (const juce::String& message)
+    {
+        for (const auto& word : juce::StringArray::fromTokens (message, " \n", ""))
+            EXPECT_LE (word.length(), WindowMessageBox::maxUnbrokenLength) << message;
+    }
 
     void startWithLive()
     {
@@ -178,8 +189,10 @@ TEST_F (PresetNameTest, TypedNamesAreSavedInTheFolderAskedAboutOrRefusedWithARea
                 answer = 0;
                 browser->savePresetToFile (chosen);
                 ASSERT_EQ (messages.size(), 1);
-                EXPECT_TRUE (messages[0].startsWith ("Preset Not Saved: \"" + chosen.getFileName() + "\" cannot name a preset: ")) << messages[0];
-                EXPECT_TRUE (messages[0].endsWith (". Please type another name.")) << messages[0];
+                expectEveryLineFits (messages[0]);
+                const auto message = messages[0].removeCharacters ("\n");
+                EXPECT_TRUE (message.startsWith ("Preset Not Saved: \"" + chosen.getFileName() + "\" cannot name a preset: ")) << message;
+                EXPECT_TRUE (message.endsWith (". Please type another name.")) << message;
 
                 // Nothing written anywhere, the name kept, and the dialog offered again in the folder.
                 EXPECT_EQ (filesUnder (home.dataFolder().getParentDirectory()), before);
@@ -194,3 +207,87 @@ TEST_F (PresetNameTest, TypedNamesAreSavedInTheFolderAskedAboutOrRefusedWithARea
         }
     }
 }
+
+TEST_F (PresetNameTest, TheFolderInAnotherFormIsTheFolderOfPresets)
+{
+    // A dialog may hand the folder back by another path to it: through a
+    // link, or on Windows by its short name. Each is the same folder.
+    startWithLive();
+
+   #if JUCE_WINDOWS
+    wchar_t shortPath[MAX_PATH] {};
+    ASSERT_GT (::GetShortPathNameW (folder.getFullPathName().toWideCharPointer(), shortPath, MAX_PATH), 0u);
+    const juce::File otherForm { juce::String (shortPath) };
+   #else
+    const auto otherForm = home.home().getChildFile ("presets link");
+    ASSERT_TRUE (folder.createSymbolicLink (otherForm, true));
+   #endif
+
+    ASSERT_NE (otherForm.getFullPathName(), folder.getFullPathName());
+    browser->savePresetToFile (otherForm.getChildFile ("Other Form"));
+    EXPECT_TRUE (messages.isEmpty()) << messages.joinIntoString ("\n");
+    EXPECT_TRUE (dialogsOpened.isEmpty());
+    EXPECT_TRUE (folder.getChildFile ("Other Form.xml").existsAsFile());
+}
+
+#if JUCE_WINDOWS
+TEST_F (PresetNameTest, WindowsPathsLeaveRoomForTheTemporaryFile)
+{
+    // The temporary file beside the preset, ".oxlo-" + 16 hex digits +
+    // ".tmp", is 26 units long: a short name needs a folder that leaves room
+    // for it, and a long name room for itself.
+    const auto folderOf = [] (int units)
+    {
+        return juce::File ("C:\\" + juce::String::repeatedString ("f", units - 3));
+    };
+
+    struct PathCase
+    {
+        int folderUnits;
+        juce::String typed;
+        bool fits;
+    };
+
+    const PathCase cases[] = {
+        { 232, "a", true },
+        { 233, "a", false },   // 233 + 1 + 26 > 259
+        { 232, juce::String::repeatedString ("b", 22), true },
+        { 233, juce::String::repeatedString ("b", 22), false },
+        { 229, juce::String::repeatedString ("b", 25), true },   // 229 + 1 + 29
+        { 230, juce::String::repeatedString ("b", 25), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.folderUnits) + " + " + c.typed);
+        ASSERT_EQ (folderOf (c.folderUnits).getFullPathName().length(), c.folderUnits);
+        EXPECT_EQ (PresetFileName::refusal (c.typed, folderOf (c.folderUnits)).isEmpty(), c.fits);
+    }
+}
+
+TEST_F (PresetNameTest, AReplacementThatFailsKeepsTheOldPresetAndItsReadOnlyFlag)
+{
+    // Another program holds Live.xml open without sharing it: every attempt
+    // to replace it fails. The old file stays, read-only as it was, and
+    // nothing is left beside it.
+    startWithLive();
+    ASSERT_TRUE (live.setReadOnly (true));
+    const auto before = filesUnder (folder);
+
+    const auto held = ::CreateFileW (live.getFullPathName().toWideCharPointer(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE (held, INVALID_HANDLE_VALUE);
+    const auto written = p().savePresetFile (live);
+    ::CloseHandle (held);
+
+    EXPECT_TRUE (written.failed());
+    EXPECT_TRUE (written.getErrorMessage().startsWith (live.getFullPathName() + " could not be replaced (")) << written.getErrorMessage();
+    EXPECT_EQ (filesUnder (folder), before);
+    EXPECT_FALSE (live.hasWriteAccess());
+
+    // Once the file is free again, the save goes through and lifts the flag.
+    EXPECT_TRUE (p().savePresetFile (live).wasOk());
+    EXPECT_TRUE (live.hasWriteAccess());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles), 1);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+#endif

@@ -20,12 +20,15 @@ struct SaveFailureTest : ProcessorInTempHome, ::testing::Test
     juce::File data = home.dataFolder();
     std::unique_ptr<PresetBrowserComponent> browser = std::make_unique<PresetBrowserComponent> (p());
     juce::StringArray messages;
+    int dialogsOpened = 0;
 
     SaveFailureTest()
     {
+        browser->saveDialogStandIn = [this] (const juce::File&) { ++dialogsOpened; };
         browser->getMessageBox().standIn = [this] (const juce::MessageBoxOptions& options, WindowMessageBox::Answer reply)
         {
-            messages.add (options.getTitle() + ": " + options.getMessage());
+            // Paths come broken onto lines the box can hold.
+            messages.add (options.getTitle() + ": " + options.getMessage().removeCharacters ("\n"));
             if (reply)
                 reply (0);   // "Replace" when asked
         };
@@ -42,15 +45,39 @@ struct SaveFailureTest : ProcessorInTempHome, ::testing::Test
         p().setPresetName ("Before");
     }
 
+    /** Hands the data folder and what it holds to the user, with the given mode. */
+    void giveTheUsersFilesTo (const passwd& user, mode_t folderMode)
+    {
+        for (const auto& file : filesUnder (data))
+            ASSERT_EQ (::chown (file.first.toRawUTF8(), user.pw_uid, user.pw_gid), 0);
+
+        ::chmod (data.getFullPathName().toRawUTF8(), folderMode);
+        ::chmod (browser->userPresetFolder().getFullPathName().toRawUTF8(), folderMode);
+    }
+
     /** The three saves; a bit set for each that did not fail as it should:
-        one message with its title, the preset name kept, the page open. */
+        one message with its title, the preset name kept, the page open, and
+        the save dialog opened only when there is a folder to save in and
+        never again after a failure. */
     int saveEverything (GlobalSettingsComponent& page, juce::Component& dialog)
     {
         int problems = 0;
         messages.clear();
+        dialogsOpened = 0;
+
+        const auto hadFolder = browser->userPresetFolder().isDirectory();
+        browser->handlePresetMenuResult (PresetBrowserComponent::saveToFile);
+        const auto folderTold = messages.size() == 1
+                             && messages[0].startsWith ("Preset Not Saved: Presets cannot be saved: the folder "
+                                                        + browser->userPresetFolder().getFullPathName() + " could not be made (");
+        if (hadFolder ? (dialogsOpened != 1 || ! messages.isEmpty()) : (dialogsOpened != 0 || ! folderTold))
+            problems |= 16;
+
+        messages.clear();
+        dialogsOpened = 0;
 
         browser->savePresetToFile (browser->userPresetFolder().getChildFile ("Live"));
-        if (! messages.joinIntoString ("|").contains ("Preset Not Saved: The preset \"Live\" could not be saved: "))
+        if (! messages.joinIntoString ("|").contains ("Preset Not Saved: The preset \"Live\" could not be saved: ") || dialogsOpened != 0)
             problems |= 1;
 
         browser->handlePresetMenuResult (PresetBrowserComponent::saveAsDefault);
@@ -92,6 +119,22 @@ TEST_F (SaveFailureTest, EveryFailedWriteIsToldAndLeavesEveryFileAsItWas)
               ::chmod (browser->userPresetFolder().getFullPathName().toRawUTF8(), 0555);
           },
           true, 0 },
+        { "a read-only data folder of another user without a presets folder",
+          [this]
+          {
+              writeTheUsersFiles();
+              browser->userPresetFolder().deleteRecursively();
+              ::chmod (data.getFullPathName().toRawUTF8(), 0555);
+          },
+          true, 0 },
+        { "a full disk below the user's own read-only folders, which the write lifts",
+          [this]
+          {
+              writeTheUsersFiles();
+              if (const auto* user = OrdinaryUser::nobody())
+                  giveTheUsersFilesTo (*user, 0555);
+          },
+          true, 64 },
     };
 
     for (const auto& c : cases)
@@ -109,34 +152,34 @@ TEST_F (SaveFailureTest, EveryFailedWriteIsToldAndLeavesEveryFileAsItWas)
         const auto before = filesUnder (home.home());
         int problems = 0;
 
+        // The limit binds root too; the signal would end the process instead of failing the write.
+        rlimit previous {};
+        ::getrlimit (RLIMIT_FSIZE, &previous);
+        const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+
+        if (c.fileSizeLimit > 0)
+        {
+            rlimit small = previous;
+            small.rlim_cur = c.fileSizeLimit;
+            ::setrlimit (RLIMIT_FSIZE, &small);
+        }
+
         if (c.asOrdinaryUser)
         {
             problems = OrdinaryUser::run ([&] { return saveEverything (page, dialog); });
             if (problems < 0)
                 std::cout << "skipped: " << c.what << " (cannot become 'nobody')\n";
         }
-        else if (c.fileSizeLimit > 0)
-        {
-            // The limit binds root too; the signal would end the process instead of failing the write.
-            rlimit previous {};
-            ::getrlimit (RLIMIT_FSIZE, &previous);
-            const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-            rlimit small = previous;
-            small.rlim_cur = c.fileSizeLimit;
-            ::setrlimit (RLIMIT_FSIZE, &small);
-
-            problems = saveEverything (page, dialog);
-
-            ::setrlimit (RLIMIT_FSIZE, &previous);
-            std::signal (SIGXFSZ, previousHandler);
-        }
         else
         {
             problems = saveEverything (page, dialog);
         }
 
+        ::setrlimit (RLIMIT_FSIZE, &previous);
+        std::signal (SIGXFSZ, previousHandler);
+
         EXPECT_LE (problems, 0) << messages.joinIntoString ("\n"); 
-        EXPECT_EQ (filesUnder (home.home()), before);
+        EXPECT_EQ (filesUnder (home.home()), before);   // bytes and modes
 
         dialog.exitModalState (0);
         ::chmod (data.getFullPathName().toRawUTF8(), 0755);

@@ -93,7 +93,9 @@ TEST_F (ProcessorTest, FailedSettingsWriteLeavesTheOldFile)
 
 TEST_F (ProcessorTest, ReplacedSettingsFileKeepsItsPermissionsAndGivesOnlyItsOwnerWriteAccess)
 {
-    const std::pair<mode_t, mode_t> modes[] = { { 0444, 0644 }, { 0400, 0600 }, { 0640, 0640 }, { 0604, 0604 } };
+    // Set-id and sticky bits never come back: the new file is another file.
+    const std::pair<mode_t, mode_t> modes[] = { { 0444, 0644 }, { 0400, 0600 }, { 0640, 0640 }, { 0604, 0604 },
+                                                { 04755, 0755 }, { 02775, 0775 }, { 01644, 0644 }, { 06555, 0755 } };
 
     for (auto [before, after] : modes)
     {

@@ -1,5 +1,7 @@
 #include "ProcessorFixture.h"
 
+#include "processor/FileReplace.h"
+
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -146,8 +148,8 @@ TEST_F (ProcessorTest, PresetsThatAreNotOursChangeNothing)
     for (const auto& text : texts)
         p.applyPresetText (text);
 
-    p.loadPresetFile (home.home().getChildFile ("missing.xml"));
-    p.loadPresetFile (home.home());
+    EXPECT_EQ (p.loadPresetFile (home.home().getChildFile ("missing.xml")).getErrorMessage(), "it does not exist");
+    EXPECT_EQ (p.loadPresetFile (home.home()).getErrorMessage(), "it is a folder");
     EXPECT_EQ (stateOf (p), before);
 }
 
@@ -178,6 +180,29 @@ TEST_F (ProcessorTest, FailedPresetWriteLeavesTheExistingFileAndReportsIt)
 
     EXPECT_FALSE (p.savePresetFile (home.home().getChildFile ("no/such/folder/x.xml")));
     EXPECT_FALSE (p.savePresetFile (juce::File()));
+}
+
+TEST_F (ProcessorTest, PresetWriteSyncsTheFileBeforeItTakesTheNameAndTheFolderAfter)
+{
+    // A power cut must find the old file or the new one in full: the new
+    // bytes reach the disk before the rename, the new name after it.
+    using FileReplace::Step;
+    std::vector<Step> steps;
+    FileReplace::stepDone = [&steps] (Step step) { steps.push_back (step); };
+
+    Processor p;
+    const auto file = home.home().getChildFile ("synced.xml");
+    const auto written = p.savePresetFile (file);
+    const auto replaced = p.savePresetFile (file);
+    const auto refused = p.savePresetFile (home.home().getChildFile ("no/such/folder/x.xml"));
+    FileReplace::stepDone = nullptr;
+
+    EXPECT_TRUE (written.wasOk() && replaced.wasOk());
+    EXPECT_TRUE (refused.failed());
+    const std::vector<Step> once { Step::write, Step::syncFile, Step::rename, Step::syncFolder };
+    std::vector<Step> twice (once);
+    twice.insert (twice.end(), once.begin(), once.end());
+    EXPECT_EQ (steps, twice);
 }
 
 TEST_F (ProcessorTest, SavingOverAReadOnlyPresetClearsTheFlag)

@@ -75,19 +75,25 @@ TEST_F (ProcessorTest, UserPresetListKeepsOnlyOurReadableFiles)
     }
 }
 
-TEST_F (ProcessorTest, ListingPresetsChangesNoFileFollowsNoLinkOutAndFollowsTheFolder)
+TEST_F (ProcessorTest, ListingPresetsChangesNoFileListsLinkedPresetsAndFollowsTheFolder)
 {
     const auto readOnly = writeDataFile ("UserPresets/locked.xml", ourPreset);
     const auto readOnlyText = writeDataFile ("UserPresets/locked.txt", "notes");
     readOnly.setReadOnly (true);
     readOnlyText.setReadOnly (true);
 
-    // A preset elsewhere, linked into the folder, and what a save cut short
-    // by a killed host leaves: neither is one of the folder's presets.
+    // A read-only preset elsewhere that the user linked into the folder is
+    // listed; links to a folder, to nothing, or round in a circle are not,
+    // and neither is what a save cut short by a killed host leaves.
+    const auto folder = home.dataFolder().getChildFile ("UserPresets");
     const auto elsewhere = home.home().getChildFile ("elsewhere.xml");
+    const auto linked = folder.getChildFile ("linked.xml");
     ASSERT_TRUE (elsewhere.replaceWithText (ourPreset));
     elsewhere.setReadOnly (true);
-    ASSERT_TRUE (elsewhere.createSymbolicLink (home.dataFolder().getChildFile ("UserPresets/linked.xml"), true));
+    ASSERT_TRUE (elsewhere.createSymbolicLink (linked, true));
+    ASSERT_TRUE (home.home().createSymbolicLink (folder.getChildFile ("folder.xml"), true));
+    ASSERT_TRUE (home.home().getChildFile ("gone.xml").createSymbolicLink (folder.getChildFile ("dangling.xml"), true));
+    ASSERT_TRUE (folder.getChildFile ("circle.xml").createSymbolicLink (folder.getChildFile ("circle.xml"), true));
     writeDataFile ("UserPresets/.oxlo-0123456789abcdef.tmp", ourPreset);
 
     Processor p;
@@ -97,14 +103,25 @@ TEST_F (ProcessorTest, ListingPresetsChangesNoFileFollowsNoLinkOutAndFollowsTheF
     EXPECT_EQ (writeBits (readOnlyText), 0u);
     EXPECT_EQ (writeBits (elsewhere), 0u);
 
-    EXPECT_EQ (p.userPresetNames, juce::StringArray ({ "locked" }));
+    auto names = p.userPresetNames;
+    names.sort (false);
+    EXPECT_EQ (names, juce::StringArray ({ "linked", "locked" }));
+    p.applyPresetText (p.userPresetTexts[p.userPresetNames.indexOf ("linked")]);
+    EXPECT_EQ (p.getPresetName(), "inside");
+
+    // A save over the linked preset replaces the link, never what it leads to.
+    p.setPresetName ("saved");
+    ASSERT_TRUE (p.savePresetFile (linked));
+    EXPECT_FALSE (linked.isSymbolicLink());
+    EXPECT_EQ (elsewhere.loadFileAsString(), ourPreset);
+    EXPECT_EQ (writeBits (elsewhere), 0u);
 
     writeDataFile ("UserPresets/second.xml", ourPreset);
     p.rebuildPresetList();
-    EXPECT_EQ (p.numPresets, 19);
+    EXPECT_EQ (p.numPresets, 20);
 
-    readOnly.deleteFile();
-    home.dataFolder().getChildFile ("UserPresets/second.xml").deleteFile();
+    for (const auto* name : { "locked.xml", "second.xml", "linked.xml", "folder.xml", "dangling.xml", "circle.xml" })
+        folder.getChildFile (name).deleteFile();
     p.rebuildPresetList();
     EXPECT_EQ (p.numPresets, 17);
     EXPECT_TRUE (p.userPresetNames.isEmpty());
