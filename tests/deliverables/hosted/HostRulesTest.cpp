@@ -9,6 +9,7 @@
 #include <pluginterfaces/vst2.x/aeffect.h>
 
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivstmessage.h>
@@ -358,5 +359,50 @@ TEST (HostRulesVst3, TheControllerHandsBackNoNaN)
         EXPECT_TRUE (result != kResultOk || (value >= 0.0 && value <= 1.0)) << c.title << ": \"nan\" read as " << value;
     }
 
+    hosted->instance().releaseResources();
+}
+
+// A host hands process() buses of more channels than the plug-in was set up for: a block of
+// normal length and one longer than prepared (which VST3 forbids, hosts do anyway) both get
+// silence and the same answer.
+TEST (HostRulesVst3, AnUnpreparedChannelCountGetsSilenceAndTheSameAnswerAtAnyLength)
+{
+    auto hosted = loadPrepared (vst3);
+    ASSERT_NE (hosted, nullptr);
+    processTone (hosted->instance());
+    auto* component = static_cast<Vst::IComponent*> (hosted->instance().getPlatformSpecificData());
+    ASSERT_NE (component, nullptr);
+    Vst::IAudioProcessor* processor = nullptr;
+    ASSERT_EQ (component->queryInterface (Vst::IAudioProcessor::iid, (void**) &processor), kResultOk);
+
+    for (const int numSamples : { 256, 2 * preparedMaximum })
+    {
+        constexpr int numChannels = 3;
+        auto in = tone (numSamples);
+        juce::AudioBuffer<float> out (numChannels, numSamples);
+
+        for (int c = 0; c < numChannels; ++c)
+            juce::FloatVectorOperations::fill (out.getWritePointer (c), 0.25f, numSamples);
+
+        float* ins[numChannels] = { in.getWritePointer (0), in.getWritePointer (1), in.getWritePointer (1) };
+        float* outs[numChannels] = { out.getWritePointer (0), out.getWritePointer (1), out.getWritePointer (2) };
+        Vst::AudioBusBuffers inBus {}, outBus {};
+        inBus.numChannels = outBus.numChannels = numChannels;
+        inBus.channelBuffers32 = ins;
+        outBus.channelBuffers32 = outs;
+
+        Vst::ProcessData data {};
+        data.processMode = Vst::kRealtime;
+        data.symbolicSampleSize = Vst::kSample32;
+        data.numSamples = numSamples;
+        data.numInputs = data.numOutputs = 1;
+        data.inputs = &inBus;
+        data.outputs = &outBus;
+
+        EXPECT_EQ (processor->process (data), kResultTrue) << numSamples << " samples";
+        EXPECT_EQ (out.getMagnitude (0, numSamples), 0.0f) << numSamples << " samples";
+    }
+
+    processor->release();
     hosted->instance().releaseResources();
 }
