@@ -20,7 +20,8 @@ public:
             startTimer (idleTickMs);
     }
 
-    void leave (LinkedTrim& trim)
+    /** True when no instance is left. */
+    bool leave (LinkedTrim& trim)
     {
         const juce::ScopedLock sl (lock);
         trims.removeAllInstancesOf (&trim);
@@ -33,6 +34,8 @@ public:
             const juce::ScopedUnlock unlocked (lock);
             notified.wait (1);
         }
+
+        return trims.isEmpty();
     }
 
     void hurry()
@@ -109,12 +112,16 @@ LinkedTrim::LinkedTrim (juce::AudioParameterFloat& trimRIn, juce::AudioParameter
 LinkedTrim::~LinkedTrim()
 {
     link.removeListener (this);
-    (*ticker)->leave (*this);
+
+    if (! (*ticker)->leave (*this))
+        return;
 
     // The last instance deletes the shared timer, on whatever thread the host deletes it.
     // JUCE's timer thread lets go of its own lock before the message thread calls a timer
     // back, so the timer may only be deleted where no callback can be running: on the
-    // message thread, or holding its lock (as JUCE's wrappers delete their processors).
+    // message thread, or holding its lock (as JUCE's wrappers on Linux delete every
+    // processor). Only the last one waits for the lock: a host may keep its message thread
+    // waiting while it deletes instances on another.
     const juce::MessageManagerLock messageThread;
     ticker.reset();
 }
