@@ -53,6 +53,9 @@ public:
 private:
     void timerCallback() override
     {
+        // The last instance may be deleted inside its notification, and with it the last
+        // reference to this tick: this one keeps it until the callback is done with it.
+        const juce::SharedResourcePointer<Ticker> keptUntilReturn;
         const juce::ScopedLock sl (lock);
 
         // A host running a modal loop inside a notification lets the next tick in early.
