@@ -236,7 +236,7 @@ TEST_F (Block, TheLinkTickIsQuickOnlyWhileLinkIsOnAndStillTellsTheHost)
 // making an instance needs while it tells the host.
 TEST_F (Block, TheLinkTickTellsTheHostWithoutHoldingWhatMakingAnInstanceNeeds)
 {
-    std::timed_mutex hostLock;
+    std::mutex hostLock;
     std::atomic<bool> hostHolds { false }, notifying { false }, made { false };
     std::atomic<int> hostLockTaken { -1 };   // by the notification: -1 not tried, 0 no, 1 yes
 
@@ -251,7 +251,12 @@ TEST_F (Block, TheLinkTickTellsTheHostWithoutHoldingWhatMakingAnInstanceNeeds)
         if (hostLockTaken >= 0)
             return;
         notifying = true;
-        const bool taken = hostLock.try_lock_for (std::chrono::seconds (10));
+        bool taken = hostLock.try_lock();
+        for (auto end = juce::Time::getMillisecondCounter() + 10000; ! taken && juce::Time::getMillisecondCounter() < end;)
+        {
+            juce::Thread::sleep (1);
+            taken = hostLock.try_lock();
+        }
         if (taken)
             hostLock.unlock();
         hostLockTaken = taken ? 1 : 0;
@@ -259,7 +264,7 @@ TEST_F (Block, TheLinkTickTellsTheHostWithoutHoldingWhatMakingAnInstanceNeeds)
 
     std::unique_ptr<Processor> other;
     std::thread hostThread ([&] {
-        const std::lock_guard<std::timed_mutex> held (hostLock);
+        const std::lock_guard<std::mutex> held (hostLock);
         hostHolds = true;
         for (auto end = juce::Time::getMillisecondCounter() + 3000; ! notifying && juce::Time::getMillisecondCounter() < end;)
             std::this_thread::yield();
