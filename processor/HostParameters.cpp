@@ -18,6 +18,25 @@ namespace
 
     // The float nearest 1/3.
     constexpr float third = 0.333333343f;
+
+    // The framework's bool parameter stores its value in a private member that its private
+    // setValue writes; BoolParameter's setValue replaces that one, so it has to write the
+    // member itself. An explicit instantiation may name a private member (access is not
+    // checked there); it hands the member pointer out through a friend function.
+    using StoredValue = std::atomic<float> juce::AudioParameterBool::*;
+
+    struct StoredValueTag
+    {
+        friend StoredValue storedValue (StoredValueTag);
+    };
+
+    template <StoredValue member>
+    struct StoredValueAccess
+    {
+        friend StoredValue storedValue (StoredValueTag) { return member; }
+    };
+
+    template struct StoredValueAccess<&juce::AudioParameterBool::value>;
 }
 
 const std::array<Description, count> table { {
@@ -92,15 +111,14 @@ juce::NormalisableRange<float> rangeKeepingValueOnNaN (const juce::NormalisableR
     return guarded;
 }
 
-void BoolParameter::valueChanged (bool)
+void BoolParameter::setValue (float newValue)
 {
-    auto& parameter = static_cast<juce::AudioProcessorParameter&> (*this);
-    const float normalised = parameter.getValue();
-    if (std::isnan (normalised))
-        parameter.setValue (lastGood.load (std::memory_order_relaxed)); // comes back here with it
-    else if (normalised < 0.0f || normalised > 1.0f)
-        parameter.setValue (normalised < 0.0f ? 0.0f : 1.0f);
-    else
-        lastGood.store (normalised, std::memory_order_relaxed);
+    // Refused before it is stored: the audio thread reads the switch at any moment, and a
+    // NaN stored even for an instant would read as off for a block.
+    if (std::isnan (newValue))
+        return;
+
+    this->*storedValue (StoredValueTag {}) = juce::jlimit (0.0f, 1.0f, newValue);
+    valueChanged (get());
 }
 }

@@ -53,8 +53,7 @@ namespace HostParam
         calls: the float and choice parameters convert the value through their range, whose
         conversion from 0..1 here maps a NaN to the current value, so no NaN is ever stored
         (a text that reads as no number still converts to NaN, for a wrapper to refuse); the bool
-        parameter stores the value as it comes and then calls valueChanged, which puts a
-        NaN back to the previous value at once (until then the switch reads off). */
+        parameter overrides setValue and refuses a NaN before anything is stored. */
     juce::NormalisableRange<float> rangeKeepingValueOnNaN (const juce::NormalisableRange<float>& range,
                                                           std::function<float()> currentValue);
 
@@ -90,11 +89,10 @@ namespace HostParam
         template <typename... Args>
         explicit BoolParameter (Args&&... args) : juce::AudioParameterBool (std::forward<Args> (args)...) {}
 
-    protected:
-        void valueChanged (bool) override;
-
     private:
-        std::atomic<float> lastGood { get() ? 1.0f : 0.0f }; // the last value that was not NaN
+        // Private in the framework's class too; every wrapper and setter reaches it through
+        // the base's public setValue.
+        void setValue (float newValue) override;
     };
 }
 

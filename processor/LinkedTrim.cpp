@@ -2,7 +2,9 @@
 
 // The process's one tick for all instances. Instances join and leave from the threads
 // that make and delete processors; the tick runs on the message thread. Neither is the
-// audio thread, so a lock keeps the list.
+// audio thread, so a lock keeps the list. The tick tells hosts about changes without
+// holding it: a host may hold a lock of its own while it makes or deletes an instance on
+// another thread, and need that lock in the notification.
 class LinkedTrim::Ticker : private juce::Timer
 {
 public:
@@ -18,10 +20,22 @@ public:
             startTimer (idleTickMs);
     }
 
-    void leave (LinkedTrim& trim)
+    /** True when no instance is left. */
+    bool leave (LinkedTrim& trim)
     {
         const juce::ScopedLock sl (lock);
         trims.removeAllInstancesOf (&trim);
+
+        // A host may delete the instance from inside its own notification; then the tick
+        // just does not read it again. Deleted on another thread meanwhile, it has to
+        // stay until its notification has returned.
+        while (notifying == &trim && notifyingThread != juce::Thread::getCurrentThreadId())
+        {
+            const juce::ScopedUnlock unlocked (lock);
+            notified.wait (1);
+        }
+
+        return trims.isEmpty();
     }
 
     void hurry()
@@ -39,13 +53,40 @@ public:
 private:
     void timerCallback() override
     {
-        const juce::ScopedLock sl (lock); // recursive: a host may delete an instance from its notification
+        // The last instance may be deleted inside its notification, and with it the last
+        // reference to this tick: this one keeps it until the callback is done with it.
+        const juce::SharedResourcePointer<Ticker> keptUntilReturn;
+        const juce::ScopedLock sl (lock);
+
+        // A host running a modal loop inside a notification lets the next tick in early.
+        if (notifying != nullptr)
+            return;
+
         bool quick = false;
         for (int i = 0; i < trims.size(); ++i)
         {
-            auto& trim = *trims.getUnchecked (i);
-            trim.tick();
-            quick = quick || trim.link.get() || trim.hostNotificationPending();
+            auto* trim = trims.getUnchecked (i);
+            notifying = trim;
+            notifyingThread = juce::Thread::getCurrentThreadId();
+            {
+                const juce::ScopedUnlock unlocked (lock);
+                trim->tick();
+            }
+            notifying = nullptr;
+            notified.signal();
+
+            // Gone from the list: deleted during its notification (it must not be read),
+            // or leaving on another thread. Instances joining or leaving meanwhile move the
+            // others; one passed over now is told on the next tick.
+            const int at = trims.indexOf (trim);
+            if (at < 0)
+            {
+                i = juce::jmin (i, trims.size()) - 1;
+                continue;
+            }
+
+            i = at;
+            quick = quick || trim->link.get() || trim->hostNotificationPending();
         }
         setInterval (quick ? linkedTickMs : idleTickMs);
     }
@@ -58,19 +99,34 @@ private:
 
     juce::CriticalSection lock;
     juce::Array<LinkedTrim*> trims;
+    LinkedTrim* notifying = nullptr;              // the instance the tick is telling the host about
+    juce::Thread::ThreadID notifyingThread {};
+    juce::WaitableEvent notified;
 };
 
 LinkedTrim::LinkedTrim (juce::AudioParameterFloat& trimRIn, juce::AudioParameterBool& linkIn)
     : trimR (trimRIn), link (linkIn)
 {
-    ticker->join (*this);
+    ticker.emplace();
+    (*ticker)->join (*this);
     link.addListener (this);
 }
 
 LinkedTrim::~LinkedTrim()
 {
     link.removeListener (this);
-    ticker->leave (*this);
+
+    if (! (*ticker)->leave (*this))
+        return;
+
+    // The last instance deletes the shared timer, on whatever thread the host deletes it.
+    // JUCE's timer thread lets go of its own lock before the message thread calls a timer
+    // back, so the timer may only be deleted where no callback can be running: on the
+    // message thread, or holding its lock (as JUCE's wrappers on Linux delete every
+    // processor). Only the last one waits for the lock: a host may keep its message thread
+    // waiting while it deletes instances on another.
+    const juce::MessageManagerLock messageThread;
+    ticker.reset();
 }
 
 int LinkedTrim::tickIntervalMs()
@@ -101,5 +157,5 @@ void LinkedTrim::parameterValueChanged (int, float newValue)
 {
     // May come from the audio thread (a host's automation): there the tick's look finds it.
     if (newValue >= 0.5f && juce::MessageManager::existsAndIsCurrentThread())
-        ticker->hurry();
+        (*ticker)->hurry();
 }

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <optional>
 
 /** The right trim following the left one while Link is on. Telling the host about a
     parameter change takes JUCE's listener lock and runs the host's own code, so the audio
@@ -49,7 +50,7 @@ private:
     juce::AudioParameterFloat& trimR;
     juce::AudioParameterBool& link;
     std::atomic<bool> pending { false };
-    juce::SharedResourcePointer<Ticker> ticker;
+    std::optional<juce::SharedResourcePointer<Ticker>> ticker;   // released in the destructor, see there
 
     JUCE_DECLARE_NON_COPYABLE (LinkedTrim)
 };

@@ -58,7 +58,9 @@ void Processor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffe
 template <typename Sample>
 void Processor::processAudio (juce::AudioBuffer<Sample>& buffer)
 {
-    juce::FloatVectorOperations::disableDenormalisedNumberSupport();
+    // Flush-to-zero for this block only: the host's thread gets its own mode back, which
+    // the host and every plug-in after us compute with.
+    const juce::ScopedNoDenormals noDenormals;
 
     const bool monoBus = getTotalNumInputChannels() == 1;
     isMono.store (monoBus, relaxed);

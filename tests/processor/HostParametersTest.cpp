@@ -2,6 +2,10 @@
 
 #include "processor/ParameterText.h"
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 namespace
 {
     struct Expected
@@ -128,6 +132,36 @@ TEST_F (ProcessorTest, ResetToDefaultReturnsToTheBuiltInDefault)
 
     hpf->setValueNotifyingHost (static_cast<juce::AudioProcessorParameter*> (hpf)->getDefaultValue());
     EXPECT_EQ (hpf->get(), 20.0f);
+}
+
+// The audio thread reads a switch at any moment: a NaN stored even until it is put back
+// reads as off for a block. What the parameter holds whenever it tells itself of a change
+// shows whether a NaN was ever stored; infinities count as the nearer end.
+TEST (BoolParameter, NeverStoresANaNAndClampsInfinities)
+{
+    struct Watched : HostParam::BoolParameter
+    {
+        using BoolParameter::BoolParameter;
+        std::vector<float> held;
+
+        void valueChanged (bool) override { held.push_back (static_cast<juce::AudioProcessorParameter&> (*this).getValue()); }
+    };
+
+    Watched on { juce::ParameterID { "Link", 1 }, "Link", true };
+    auto& host = static_cast<juce::AudioProcessorParameter&> (on);
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+
+    const struct { float set, held; } steps[] = { { nan, 1.0f }, { 0.0f, 0.0f }, { nan, 0.0f }, { inf, 1.0f },
+                                                  { -inf, 0.0f }, { 0.3f, 0.3f }, { -nan, 0.3f } };
+
+    for (const auto& step : steps)
+    {
+        host.setValue (step.set);
+        EXPECT_EQ (host.getValue(), step.held) << "set to " << step.set;
+    }
+
+    for (const auto value : on.held)
+        EXPECT_FALSE (std::isnan (value));
 }
 
 TEST (GainToDecibels, IsTheNaturalLogScaledWithoutFloor)

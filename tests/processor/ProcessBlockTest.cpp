@@ -4,8 +4,10 @@
 #include "support/PendingMessages.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -172,19 +174,25 @@ TEST_F (Block, LinkCopiesTheLeftTrimToTheHostAndTheRightChannelFollowsTheLeftSmo
 
 // One tick tells the host for every instance, quick only while Link is on somewhere; Link
 // switched on by automation off the message thread is found by the idle tick's look.
+namespace
+{
+/** Runs the message thread's work (the tick among it) until the condition holds, at most 3 s. */
+template <typename Condition>
+bool waitFor (Condition&& condition)
+{
+    for (auto end = juce::Time::getMillisecondCounter() + 3000; juce::Time::getMillisecondCounter() < end;)
+    {
+        if (condition())
+            return true;
+        runPendingMessages();
+        juce::Thread::sleep (1);
+    }
+    return condition();
+}
+} // namespace
+
 TEST_F (Block, TheLinkTickIsQuickOnlyWhileLinkIsOnAndStillTellsTheHost)
 {
-    const auto waitFor = [] (auto&& condition)
-    {
-        for (auto end = juce::Time::getMillisecondCounter() + 3000; juce::Time::getMillisecondCounter() < end;)
-        {
-            if (condition())
-                return true;
-            runPendingMessages();
-            juce::Thread::sleep (1);
-        }
-        return condition();
-    };
     struct Counter : juce::AudioProcessorParameter::Listener
     {
         std::atomic<int> changes { 0 };
@@ -221,6 +229,97 @@ TEST_F (Block, TheLinkTickIsQuickOnlyWhileLinkIsOnAndStillTellsTheHost)
         EXPECT_TRUE (waitFor ([] { return LinkedTrim::tickIntervalMs() == LinkedTrim::idleTickMs; }));
     }
     trimR.removeListener (&counter);
+}
+
+// A host may hold a lock of its own while it makes an instance on its thread, and need
+// that lock when the tick tells it about the right trim: the tick must not hold what
+// making an instance needs while it tells the host.
+TEST_F (Block, TheLinkTickTellsTheHostWithoutHoldingWhatMakingAnInstanceNeeds)
+{
+    std::mutex hostLock;
+    std::atomic<bool> hostHolds { false }, notifying { false }, made { false };
+    std::atomic<int> hostLockTaken { -1 };   // by the notification: -1 not tried, 0 no, 1 yes
+
+    struct Host : juce::AudioProcessorParameter::Listener
+    {
+        std::function<void()> told;
+        void parameterValueChanged (int, float) override { told(); }
+        void parameterGestureChanged (int, bool) override {}
+    } host;
+    host.told = [&]
+    {
+        if (hostLockTaken >= 0)
+            return;
+        notifying = true;
+        bool taken = hostLock.try_lock();
+        for (auto end = juce::Time::getMillisecondCounter() + 10000; ! taken && juce::Time::getMillisecondCounter() < end;)
+        {
+            juce::Thread::sleep (1);
+            taken = hostLock.try_lock();
+        }
+        if (taken)
+            hostLock.unlock();
+        hostLockTaken = taken ? 1 : 0;
+    };
+
+    std::unique_ptr<Processor> other;
+    std::thread hostThread ([&] {
+        const std::lock_guard<std::mutex> held (hostLock);
+        hostHolds = true;
+        for (auto end = juce::Time::getMillisecondCounter() + 3000; ! notifying && juce::Time::getMillisecondCounter() < end;)
+            std::this_thread::yield();
+        other = std::make_unique<Processor>();
+        made = true;
+    });
+    while (! hostHolds)
+        std::this_thread::yield();
+
+    auto& trimR = *p->floatParams[FloatParam::TrimR];
+    trimR.addListener (&host);
+    param (BoolParam::Link, true);
+    param (FloatParam::TrimL, 2.5f);
+    auto buffer = constant (256, 0.5f, 0.5f);
+    run (buffer);
+
+    EXPECT_TRUE (waitFor ([&] { return hostLockTaken >= 0 && made; }));
+    hostThread.join();
+    EXPECT_EQ (hostLockTaken, 1);
+    trimR.removeListener (&host);
+}
+
+// Instances made and deleted on a host thread, with Link on, while the message thread runs
+// the tick: the last one of each round takes the shared timer with it.
+TEST_F (Block, InstancesComeAndGoOnAHostThreadWhileTheLinkTickRuns)
+{
+    p.reset();
+    // Link on from the start: the tick is quick from the first instance on.
+    writeDataFile ("default.xml", R"(<?xml version="1.0"?><BrimvoldeOxlomaster Link="1"/>)");
+    std::atomic<bool> done { false };
+
+    std::thread hostThread ([&] {
+        for (int round = 0; round < 6; ++round)
+        {
+            std::vector<std::unique_ptr<Processor>> instances;
+            for (int i = 0; i < 2; ++i)
+            {
+                instances.push_back (makeProcessor (48000.0, 2));
+                *instances.back()->floatParams[FloatParam::TrimL] = 1.0f + (float) (round + i);
+                auto buffer = constant (64, 0.5f, 0.5f);
+                juce::MidiBuffer none;
+                instances.back()->processBlock (buffer, none);
+            }
+            std::this_thread::sleep_for (std::chrono::milliseconds (3 * LinkedTrim::linkedTickMs));
+        }
+        done = true;
+    });
+
+    while (! done)
+    {
+        runPendingMessages();
+        juce::Thread::sleep (1);
+    }
+    hostThread.join();
+    EXPECT_EQ (LinkedTrim::tickIntervalMs(), 0);
 }
 
 TEST_F (Block, TrimsFadeInFromSilenceAndAZeroDecibelTrimIsNotAppliedAtAll)
