@@ -118,7 +118,9 @@ void BoolParameter::setValue (float newValue)
     if (std::isnan (newValue))
         return;
 
-    this->*storedValue (StoredValueTag {}) = juce::jlimit (0.0f, 1.0f, newValue);
+    // A switch is off or on. A value in between is stored as the state it selects, so that
+    // a host reading it back, and a state written and read again, find exactly 0 or 1.
+    this->*storedValue (StoredValueTag {}) = newValue >= 0.5f ? 1.0f : 0.0f;
     valueChanged (get());
 }
 }

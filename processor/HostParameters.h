@@ -53,7 +53,8 @@ namespace HostParam
         calls: the float and choice parameters convert the value through their range, whose
         conversion from 0..1 here maps a NaN to the current value, so no NaN is ever stored
         (a text that reads as no number still converts to NaN, for a wrapper to refuse); the bool
-        parameter overrides setValue and refuses a NaN before anything is stored. */
+        parameter overrides setValue, refuses a NaN before anything is stored and stores any
+        other value as exactly off or on. */
     juce::NormalisableRange<float> rangeKeepingValueOnNaN (const juce::NormalisableRange<float>& range,
                                                           std::function<float()> currentValue);
 

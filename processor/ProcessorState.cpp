@@ -196,12 +196,8 @@ void Processor::applyValueAttributes (const juce::XmlElement& xml, ValueUnits un
                 auto* b = boolParams[(size_t) d.slot];
                 const auto on = normalised ? fromNormalised() != 0.0f : xml.getBoolAttribute (xml.getAttributeName (i));
 
-                // A host can leave a switch between 0 and 1 (it reads as on from 0.5); after a
-                // state it holds exactly what the state says, as a host comparing values expects.
-                const auto value = on ? 1.0f : 0.0f;
-
-                if (static_cast<juce::AudioProcessorParameter&> (*b).getValue() != value)
-                    b->setValueNotifyingHost (value);
+                if (on != b->get())
+                    b->setValueNotifyingHost (on ? 1.0f : 0.0f);
 
                 break;
             }

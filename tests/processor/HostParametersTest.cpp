@@ -137,7 +137,7 @@ TEST_F (ProcessorTest, ResetToDefaultReturnsToTheBuiltInDefault)
 // The audio thread reads a switch at any moment: a NaN stored even until it is put back
 // reads as off for a block. What the parameter holds whenever it tells itself of a change
 // shows whether a NaN was ever stored; infinities count as the nearer end.
-TEST (BoolParameter, NeverStoresANaNAndClampsInfinities)
+TEST (BoolParameter, StoresExactlyOffOrOnAndNeverANaN)
 {
     struct Watched : HostParam::BoolParameter
     {
@@ -152,7 +152,8 @@ TEST (BoolParameter, NeverStoresANaNAndClampsInfinities)
     constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
 
     const struct { float set, held; } steps[] = { { nan, 1.0f }, { 0.0f, 0.0f }, { nan, 0.0f }, { inf, 1.0f },
-                                                  { -inf, 0.0f }, { 0.3f, 0.3f }, { -nan, 0.3f } };
+                                                  { -inf, 0.0f }, { 0.7f, 1.0f }, { 0.3f, 0.0f },
+                                                  { -nan, 0.0f }, { 0.5f, 1.0f }, { 0.49f, 0.0f } };
 
     for (const auto& step : steps)
     {
