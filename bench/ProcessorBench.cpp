@@ -30,15 +30,17 @@ namespace
         juce::File folder { juce::File::createTempFile ("oxlo-bench") };
     };
 
-    void setUp()
+    // JUCE is started per benchmark: one kept in a static would be shut down at exit,
+    // after statics of its own that its shutdown still uses.
+    struct Session
     {
-        static juce::ScopedJuceInitialiser_GUI juce;
-        static EmptyDataFolder emptyDataFolder;
-    }
+        Session() { static EmptyDataFolder emptyDataFolder; }
+        juce::ScopedJuceInitialiser_GUI juce;
+    };
 
     void processorConstruction (benchmark::State& state)
     {
-        setUp();
+        const Session session;
         for (auto _ : state)
         {
             Processor p;
@@ -49,7 +51,7 @@ namespace
 
     void getState (benchmark::State& state)
     {
-        setUp();
+        const Session session;
         Processor p;
         for (auto _ : state)
         {
@@ -62,7 +64,7 @@ namespace
 
     void setState (benchmark::State& state)
     {
-        setUp();
+        const Session session;
         Processor p;
         juce::MemoryBlock block;
         p.getStateInformation (block);
@@ -73,7 +75,7 @@ namespace
 
     void applyFactoryPreset (benchmark::State& state)
     {
-        setUp();
+        const Session session;
         Processor p;
         for (auto _ : state)
             p.applyPresetText (p.presetList[0]);
@@ -82,7 +84,7 @@ namespace
 
     void rebuildPresetList (benchmark::State& state)
     {
-        setUp();
+        const Session session;
         Processor p;
         for (auto _ : state)
             p.rebuildPresetList();
@@ -105,7 +107,7 @@ namespace
     // the RMS meter fills its 600 ms window.
     void instanceCost (benchmark::State& state)
     {
-        setUp();
+        const Session session;
         const auto instances = (size_t) state.range (0);
         const auto rate = (double) state.range (1);
         const bool rms = state.range (2) != 0;
