@@ -95,6 +95,23 @@ namespace
                || dynamic_cast<juce::Slider*> (&c) != nullptr;
     }
 
+    /** Parts drawn as controls under another control that takes their clicks
+        by design: the face's two glass buttons and the read-outs' texts (the
+        row over the face has click areas there), the frames behind the preset
+        name and the reference bar (empty lists), and the in-place lamp (the
+        IN PLACE button over it works the same switch). */
+    bool drawsUnderAnother (juce::Component& c)
+    {
+        for (auto* parent = c.getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
+            if (dynamic_cast<VuComponent*> (parent) != nullptr || dynamic_cast<MeterReadoutLabelComponent*> (parent) != nullptr)
+                return true;
+        if (auto* box = dynamic_cast<juce::ComboBox*> (&c))
+            return box->getNumItems() == 0;
+        if (auto* section = dynamic_cast<MonitorSectionComponent*> (c.getParentComponent()))
+            return &c == &section->getInPlaceLamp();
+        return false;
+    }
+
     juce::String describe (const juce::Component* c)
     {
         if (c == nullptr)
@@ -171,7 +188,7 @@ TEST_F (WindowMouseTest, TheMiddleOfEveryVisibleControlTakesTheMouse)
 
             forEachIn (editor, [&] (juce::Component& c)
             {
-                if (! isControl (c) || ! c.isShowing() || c.getLocalBounds().isEmpty())
+                if (! isControl (c) || drawsUnderAnother (c) || ! c.isShowing() || c.getLocalBounds().isEmpty())
                     return;
                 const auto middle = window.middleOf (c);
                 if (! editor.getLocalBounds().contains (middle))
