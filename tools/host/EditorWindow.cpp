@@ -330,43 +330,33 @@ namespace
             point = { x, y };
         }
 
-        const auto move = [&] (juce::Point<int> to, unsigned int buttons)
+        const auto send = [&] (int type, juce::Point<int> at, unsigned int buttonsHeld)
         {
+            // A motion event has the fields of a button event, is_hint where the button is.
             XEvent event {};
-            event.xmotion.type = MotionNotify;
-            event.xmotion.display = display;
-            event.xmotion.window = window;
-            event.xmotion.root = DefaultRootWindow (display);
-            event.xmotion.x = to.x;
-            event.xmotion.y = to.y;
-            event.xmotion.state = buttons;
-            event.xmotion.same_screen = True;
-            XSendEvent (display, window, True, PointerMotionMask, &event);
-        };
-        const auto button = [&] (int type)
-        {
-            XEvent event {};
-            event.xbutton.type = type;
-            event.xbutton.display = display;
-            event.xbutton.window = window;
-            event.xbutton.root = DefaultRootWindow (display);
-            event.xbutton.x = point.x;
-            event.xbutton.y = point.y;
-            event.xbutton.button = Button1;
-            event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-            event.xbutton.same_screen = True;
-            event.xbutton.time = CurrentTime;
-            XSendEvent (display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+            auto& e = event.xbutton;
+            e.type = type;
+            e.display = display;
+            e.window = window;
+            e.root = DefaultRootWindow (display);
+            e.x = at.x;
+            e.y = at.y;
+            e.state = buttonsHeld;
+            e.button = type == MotionNotify ? 0 : Button1;
+            e.same_screen = True;
+            e.time = CurrentTime;
+            const long mask = type == MotionNotify ? PointerMotionMask : type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
+            XSendEvent (display, window, True, mask, &event);
         };
 
-        move (point, 0);
-        button (ButtonPress);
+        send (MotionNotify, point, 0);
+        send (ButtonPress, point, 0);
 
         if (action == MouseAction::click)
-            button (ButtonRelease);
+            send (ButtonRelease, point, Button1Mask);
         else
             for (int step = 1; step <= dragSteps; ++step)
-                move (point - juce::Point<int> (0, step * dragStep), Button1Mask);
+                send (MotionNotify, point - juce::Point<int> (0, step * dragStep), Button1Mask);
 
         XFlush (display);
         XCloseDisplay (display);
