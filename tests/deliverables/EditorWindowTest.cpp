@@ -87,5 +87,5 @@ TEST (EditorWindowTest, AKnobHeldWhileTheHostClosesTheWindowEndsItsGesture)
     const auto result = HostProcess::run ({ "editor", OXLO_VST3_PATH, "--seconds", "1", "--view", "dual", "--panel", "on",
                                             "--set", "FilterOn=1", "--drag", "66,440" });
     ASSERT_EQ (result.exitCode, 0) << result.output;
-    EXPECT_EQ (HostProcess::field (result.output, "gestures"), "1 begun, 1 ended") << result.output;
+    EXPECT_EQ (HostProcess::field (result.output, "gestures"), juce::String ("1 begun, 1 ended")) << result.output;
 }
