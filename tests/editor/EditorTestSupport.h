@@ -27,6 +27,21 @@ struct ProcessorInTempHome
     void automate (juce::AudioProcessorParameter& parameter, float normalised) { parameter.setValue (normalised); }
 };
 
+/** Every file and folder under the folder, with the files' bytes: what a
+    test compares to see that nothing was written, left behind or changed. */
+inline std::map<juce::String, std::string> filesUnder (const juce::File& folder)
+{
+    std::map<juce::String, std::string> files;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
+    {
+        juce::MemoryBlock bytes;
+        auto& content = files[entry.getFile().getFullPathName()];
+        if (entry.getFile().loadFileAsData (bytes) && bytes.getSize() > 0)
+            content.assign (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    }
+    return files;
+}
+
 /** Calls f on root and on every component under it, parents first. */
 inline void forEachIn (juce::Component& root, const std::function<void (juce::Component&)>& f)
 {
@@ -54,18 +69,3 @@ struct HostEars : juce::AudioProcessorListener
     juce::AudioProcessor& processor;
     juce::StringArray heard;
 };
-
-/** Every file and folder under the folder, with the files' bytes: what a
-    test compares to see that nothing was written, left behind or changed. */
-inline std::map<juce::String, std::string> filesUnder (const juce::File& folder)
-{
-    std::map<juce::String, std::string> files;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
-    {
-        juce::MemoryBlock bytes;
-        auto& content = files[entry.getFile().getFullPathName()];
-        if (entry.getFile().loadFileAsData (bytes) && bytes.getSize() > 0)
-            content.assign (static_cast<const char*> (bytes.getData()), bytes.getSize());
-    }
-    return files;
-}
