@@ -75,17 +75,19 @@ INSTANTIATE_TEST_SUITE_P (Views, EditorWindowTest,
 
 // A host that closes the window while the user still holds a knob must hear
 // the end of the gesture it heard begin, or it keeps the parameter touched
-// and goes on writing automation. Only the VST3 window takes the events the
-// host process sends it (as with --click); the slider under both formats is
-// the same and the window tests drive it directly.
+// and goes on writing automation.
 TEST (EditorWindowTest, AKnobHeldWhileTheHostClosesTheWindowEndsItsGesture)
 {
     if (! hasDisplay())
         GTEST_SKIP() << "no X display";
 
-    // The HPF knob of the open panel, dual view at the default size.
-    const auto result = HostProcess::run ({ "editor", OXLO_VST3_PATH, "--seconds", "1", "--view", "dual", "--panel", "on",
-                                            "--set", "FilterOn=1", "--drag", "66,440" });
-    ASSERT_EQ (result.exitCode, 0) << result.output;
-    EXPECT_EQ (HostProcess::field (result.output, "gestures"), juce::String ("1 begun, 1 ended")) << result.output;
+    for (const auto* path : { OXLO_VST3_PATH, OXLO_VST2_PATH })
+    {
+        SCOPED_TRACE (path);
+        // The HPF knob of the open panel, dual view at the default size.
+        const auto result = HostProcess::run ({ "editor", path, "--seconds", "1", "--view", "dual", "--panel", "on",
+                                                "--set", "FilterOn=1", "--drag", "66,440" });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_EQ (HostProcess::field (result.output, "gestures"), juce::String ("1 begun, 1 ended")) << result.output;
+    }
 }

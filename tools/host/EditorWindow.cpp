@@ -10,6 +10,7 @@
  #include <X11/Xlib.h>
  #include <X11/Xatom.h>
  #include <X11/Xutil.h>
+ #include <X11/extensions/XTest.h>
 #endif
 
 #include <atomic>
@@ -315,6 +316,23 @@ namespace
         if (display == nullptr)
             return;
 
+        if (action == MouseAction::drag)
+        {
+            // The VST2 window drags nothing on sent events: the drag moves the
+            // server's own pointer, and its button stays down.
+            int x = 0, y = 0;
+            Window child = 0;
+            XTranslateCoordinates (display, window, DefaultRootWindow (display), point.x, point.y, &x, &y, &child);
+            XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
+            XTestFakeButtonEvent (display, Button1, True, CurrentTime);
+            for (int step = 1; step <= dragSteps; ++step)
+                XTestFakeMotionEvent (display, -1, x, y - step * dragStep, CurrentTime);
+
+            XFlush (display);
+            XCloseDisplay (display);
+            return;
+        }
+
         // The plug-in's view is a window inside the host's: events go to the
         // innermost window under the point, as the server would send them.
         for (;;)
@@ -330,7 +348,7 @@ namespace
             point = { x, y };
         }
 
-        const auto send = [&] (int type, juce::Point<int> at, unsigned int buttonsHeld)
+        const auto send = [&] (int type, unsigned int buttonsHeld)
         {
             // A motion event has the fields of a button event, is_hint where the button is.
             XEvent event {};
@@ -339,8 +357,8 @@ namespace
             e.display = display;
             e.window = window;
             e.root = DefaultRootWindow (display);
-            e.x = at.x;
-            e.y = at.y;
+            e.x = point.x;
+            e.y = point.y;
             e.state = buttonsHeld;
             e.button = type == MotionNotify ? 0 : Button1;
             e.same_screen = True;
@@ -349,14 +367,10 @@ namespace
             XSendEvent (display, window, True, mask, &event);
         };
 
-        send (MotionNotify, point, 0);
-        send (ButtonPress, point, 0);
+        send (MotionNotify, 0);
+        send (ButtonPress, 0);
 
-        if (action == MouseAction::click)
-            send (ButtonRelease, point, Button1Mask);
-        else
-            for (int step = 1; step <= dragSteps; ++step)
-                send (MotionNotify, point - juce::Point<int> (0, step * dragStep), Button1Mask);
+        send (ButtonRelease, Button1Mask);
 
         XFlush (display);
         XCloseDisplay (display);
