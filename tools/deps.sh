@@ -25,7 +25,7 @@ apt-get install -y -qq --no-install-recommends \
     build-essential g++ cmake ninja-build ccache pkg-config file patch \
     juce-modules-source juce-modules-source-data juce-tools \
     fst-dev \
-    libfreetype-dev libfontconfig1-dev libasound2-dev libx11-dev libxext-dev \
+    libfreetype-dev libfontconfig1-dev libasound2-dev libx11-dev libxext-dev libxtst-dev \
     libxinerama-dev libxrandr-dev libxcursor-dev libgl-dev libpng-dev libjpeg-dev zlib1g-dev \
     libflac-dev libvorbis-dev \
     fontconfig fontconfig-config fonts-dejavu-core fonts-opendin fonts-comfortaa fonts-dancingscript \

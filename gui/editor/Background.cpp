@@ -1,5 +1,6 @@
 #include "gui/editor/Background.h"
 
+#include "gui/editor/DisplayState.h"
 #include "gui/widgets/Resources.h"
 #include "gui/widgets/TextureTile.h"
 #include "processor/Processor.h"
@@ -70,7 +71,7 @@ void Background::paint (juce::Graphics& g)
     const auto W = (float) getWidth(), H = (float) getHeight();
     const auto on = [this] (Setting::Id id) { return processor.settings[(size_t) id]->getRealValue() > 0.5f; };
     const auto dual = on (Setting::ShowDualMeters), mo = on (Setting::ShowMetersOnly), ha = on (Setting::HideAll);
-    const auto skin = processor.skinIndex();
+    const auto skin = DisplayFields::read (processor, DisplayFields::skin);
 
     // v x s in single precision; truncated where an integer is needed.
     const auto f = [s] (float v) { return v * s; };

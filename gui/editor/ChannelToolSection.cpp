@@ -24,6 +24,15 @@ namespace
     constexpr KnobPlace leftKnobPlaces[3] = { { 18, 46, 0 }, { 18, 32, 32 }, { 0, 56, 59 } };
     constexpr KnobPlace rightKnobPlaces[3] = { { 226, 46, 0 }, { 165, 32, 32 }, { 104, 56, 59 } };
 
+    /** Every bound widget under c takes its edits only while allowed() holds. */
+    void gateEdits (juce::Component& c, const std::function<bool()>& allowed)
+    {
+        if (auto* binding = dynamic_cast<PolledBinding*> (&c))
+            binding->setEditGate (allowed);
+        for (auto* child : c.getChildren())
+            gateEdits (*child, allowed);
+    }
+
     constexpr int textureSkin = 4;    // the skin with the textured plate and bevels
     constexpr int noDotsSkin = 6;
 }
@@ -68,6 +77,11 @@ std::unique_ptr<SuperKnobComposed_Param> ChannelToolSection::makeKnob (int float
 void ChannelToolSection::finishConstruction (juce::Array<juce::Component*> dependentControls)
 {
     dependents = std::move (dependentControls);
+
+    // The poll greys the controls out up to 100 ms after the host switched
+    // the section off; their edits stop at once.
+    for (auto* dependent : dependents)
+        gateEdits (*dependent, [this] { return isSectionOn(); });
     setDependentsEnabled (isSectionOn());
     startTimer (100);
 }

@@ -1,6 +1,29 @@
 #pragma once
 
+#include "gui/widgets/WidgetBinding.h"
+
+#include <functional>
+
 class Processor;
+
+/** The processor's display integers as every part of the window reads them.
+    A state or preset may have stored any number in one; the processor works
+    with each limited to its table (its ...Index() accessors), and the window
+    draws exactly that value: it reads them nowhere else. A user's choice is
+    stored as chosen (always within the table). */
+namespace DisplayFields
+{
+    enum Field { skin, guiSize, displaySolo, displayDuo, weighting, meterType };
+
+    /** The value the processor uses. */
+    int read (const Processor&, Field) noexcept;
+
+    /** read() for a part that polls the field itself; the processor must outlive it. */
+    std::function<int()> reader (const Processor&, Field);
+
+    /** A selector's binding: reads read(), writes the raw field. */
+    BoundValue<int> bound (Processor&, Field);
+}
 
 /** The display choices the editor follows, read from one processor in one
     go: the editor caches one of these and compares a fresh one with it on

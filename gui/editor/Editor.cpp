@@ -21,8 +21,8 @@ Editor::Editor (Processor& p) : juce::AudioProcessorEditor (p), processor (p)
     setLookAndFeel (&ownLook);
 
     VuFaceSources sources;
-    sources.skin = &processor.skin;
-    sources.meterType = &processor.meterType;
+    sources.skin = DisplayFields::reader (processor, DisplayFields::skin);
+    sources.meterType = DisplayFields::reader (processor, DisplayFields::meterType);
     const auto setting = [this] (Setting::Id id) { return processor.settings[(size_t) id].get(); };
     sources.contrast = setting (Setting::VUcontrast);
     sources.showMetersOnly = setting (Setting::ShowMetersOnly);

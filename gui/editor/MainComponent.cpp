@@ -3,6 +3,7 @@
 #include "gui/editor/EditorTables.h"
 #include "gui/widgets/Resources.h"
 #include "gui/widgets/SkinColours.h"
+#include "gui/editor/DisplayState.h"
 #include "processor/Processor.h"
 
 namespace
@@ -75,7 +76,7 @@ namespace
 MainComponent::MainComponent (Processor& p, const float* scale)
     : processor (p),
       background (p, scale),
-      calibrationBar (p.meterType, calibrationSettings (p)),
+      calibrationBar (DisplayFields::reader (p, DisplayFields::meterType), calibrationSettings (p)),
       instanceLabel (Binding::toText ([&p] { return p.getInstanceLabel(); },
                                       [&p] (const juce::String& text) { p.setInstanceLabel (text); })),
       dualViewSwitch (0.0f, *p.settings[Setting::ShowDualMeters], true),
@@ -87,10 +88,10 @@ MainComponent::MainComponent (Processor& p, const float* scale)
       muteL (*p.boolParams[BoolParam::MuteL]),
       muteR (*p.boolParams[BoolParam::MuteR]),
       monitorSelector (*p.choiceParams[ChoiceParam::Monitor], false, false),
-      skinSelector (p.skin, true),
-      sizeSelector (p.guiSize, true),
-      typeSelector (p.meterType, false),
-      weightingSelector (p.weighting, false),
+      skinSelector (DisplayFields::bound (p, DisplayFields::skin), true),
+      sizeSelector (DisplayFields::bound (p, DisplayFields::guiSize), true),
+      typeSelector (DisplayFields::bound (p, DisplayFields::meterType), false),
+      weightingSelector (DisplayFields::bound (p, DisplayFields::weighting), false),
       monitorSection (*p.choiceParams[ChoiceParam::Monitor], p.inPlaceButtonState),
       displaySolo (p.displaySolo, 3, "DISPLAY", { "M", "LR", "MS" }),
       displayDuo (p.displayDuo, 2, "DISPLAY", { "LR", "MS" }),
@@ -242,6 +243,7 @@ MainComponent::MainComponent (Processor& p, const float* scale)
 
     compensationButton.setTooltip ("click to set the RMS meter compensation to either 'no compensation', '+3dB (AES-17)', "
                                    "'K-12', 'K-14' or 'K-20'");
+    compensationButton.setWantsKeyboardFocus (false);   // as the preset button: no key opens its menu
     compensationButton.addListener (this);
     addChildComponent (compensationButton);
 
@@ -252,8 +254,8 @@ MainComponent::MainComponent (Processor& p, const float* scale)
     for (size_t i = 0; i < skinBackgroundColours.size(); ++i)
         skinBackgroundColours[i] = colourOf (*looks[i], juce::ComboBox::backgroundColourId);
 
-    cachedSkin = processor.skinIndex();
-    updateForMeterType (processor.meterTypeIndex());
+    cachedSkin = DisplayFields::read (processor, DisplayFields::skin);
+    updateForMeterType (DisplayFields::read (processor, DisplayFields::meterType));
     setSkin (cachedSkin);
     applyKnobSettings();
     panel.applyKnobSettings();
@@ -421,7 +423,7 @@ void MainComponent::updateVisibility()
     indicators[chIndicator]->setVisible (lit.ch);
     indicators[trimIndicator]->setVisible (lit.trim);
 
-    updateForMeterType (processor.meterTypeIndex());
+    updateForMeterType (DisplayFields::read (processor, DisplayFields::meterType));
 }
 
 void MainComponent::updateForMeterType (int meterType)
@@ -496,7 +498,7 @@ void MainComponent::showMeters (const MeterSnapshot& meters)
 void MainComponent::timerCallback()
 {
     // 1. Skin, also when something else re-coloured the label behind our back.
-    const int skin = processor.skinIndex();
+    const int skin = DisplayFields::read (processor, DisplayFields::skin);
     if (skin != cachedSkin
         || instanceLabel.findColour (juce::Label::backgroundColourId) != skinBackgroundColours[(size_t) skin])
     {
@@ -536,7 +538,7 @@ void MainComponent::timerCallback()
         resized();
 
     updateRotaryIndicators();
-    compensationButton.setVisible (processor.meterTypeIndex() == MeterType::rms);
+    compensationButton.setVisible (DisplayFields::read (processor, DisplayFields::meterType) == MeterType::rms);
     followLink();
     updateVisibility();
 }
@@ -552,7 +554,7 @@ void MainComponent::updateRotaryIndicators()
     }
 
     // Each ring marks the hidden trim at the place of the knob shown there.
-    const bool leftRight = processor.displayDuo.load (std::memory_order_relaxed) == 0;
+    const bool leftRight = DisplayFields::read (processor, DisplayFields::displayDuo) == 0;
     const FloatParam::Index shownBy[2] = { leftRight ? FloatParam::TrimMid : FloatParam::TrimL,
                                            leftRight ? FloatParam::TrimSide : FloatParam::TrimR };
     for (int i = 0; i < 2; ++i)

@@ -1,5 +1,6 @@
 #include "gui/editor/MainViewState.h"
 
+#include "gui/editor/DisplayState.h"
 #include "processor/Processor.h"
 
 MainViewFlags MainViewFlags::read (const Processor& p) noexcept
@@ -13,7 +14,7 @@ MainViewFlags MainViewFlags::read (const Processor& p) noexcept
     f.channelTools = on (Setting::ShowChannelTools);
     f.monoInput = p.isMono.load (std::memory_order_relaxed);
     f.forceMono = on (Setting::ForceMono);
-    f.midSide = p.displayDuo.load (std::memory_order_relaxed) == 1;
+    f.midSide = DisplayFields::read (p, DisplayFields::displayDuo) == 1;
     f.panel = on (Setting::ShowPanel);
     f.instanceLabel = on (Setting::ShowInstanceLabel);
     f.disableHidden = p.globalSettings->disableParamsIfHiddenOnGUI.load (std::memory_order_relaxed);

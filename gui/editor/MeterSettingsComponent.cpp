@@ -1,6 +1,7 @@
 #include "gui/editor/MeterSettingsComponent.h"
 
 #include "gui/editor/EditorTables.h"
+#include "gui/editor/DisplayState.h"
 #include "processor/Processor.h"
 
 #include <cmath>
@@ -62,8 +63,7 @@ MeterSettingsComponent::MeterSettingsComponent (Processor& p)
         addAndMakeVisible (button);
     }
 
-    if (juce::isPositiveAndBelow (meterTypeAtOpening, (int) meterTypeButtons.size()))
-        meterTypeButtons[(size_t) meterTypeAtOpening].setToggleState (true, juce::dontSendNotification);
+    meterTypeButtons[(size_t) DisplayFields::read (p, DisplayFields::meterType)].setToggleState (true, juce::dontSendNotification);
 
     setUpCaption (integrationCaption, "INTEGRATION ms", false);
     setUpCaption (riseCaption, "RISE ms", false);
@@ -203,7 +203,7 @@ float MeterSettingsComponent::settingValue (Setting::Id id) const
 //==============================================================================
 void MeterSettingsComponent::updateVisibility()
 {
-    const int type = processor.meterTypeIndex();
+    const int type = DisplayFields::read (processor, DisplayFields::meterType);
     const bool vu = type == MeterType::vu;
     const bool rms = type == MeterType::rms;
     const bool ppm = ! vu && ! rms;

@@ -2,6 +2,7 @@
 
 #include "gui/editor/EditorTables.h"
 #include "gui/widgets/SkinColours.h"
+#include "gui/editor/DisplayState.h"
 #include "processor/Processor.h"
 
 namespace
@@ -20,12 +21,12 @@ namespace
 
 MetersOnlyControlsComponent::MetersOnlyControlsComponent (Processor& p)
     : processor (p),
-      typeSelector (p.meterType),
-      skinSelector (p.skin),
-      sizeSelector (p.guiSize),
-      singleDisplaySelector (p.displaySolo),
-      dualDisplaySelector (p.displayDuo),
-      weightingSelector (p.weighting)
+      typeSelector (DisplayFields::bound (p, DisplayFields::meterType)),
+      skinSelector (DisplayFields::bound (p, DisplayFields::skin)),
+      sizeSelector (DisplayFields::bound (p, DisplayFields::guiSize)),
+      singleDisplaySelector (DisplayFields::bound (p, DisplayFields::displaySolo)),
+      dualDisplaySelector (DisplayFields::bound (p, DisplayFields::displayDuo)),
+      weightingSelector (DisplayFields::bound (p, DisplayFields::weighting))
 {
     setLookAndFeel (&look);
     look.setLabelCornerFactor (0.2f);
@@ -125,9 +126,8 @@ void MetersOnlyControlsComponent::timerCallback()
     dualDisplaySelector.setVisible (! monoMode && dual);
     singleDisplaySelector.setVisible (! monoMode && ! dual);
 
-    // The raw field may hold anything a state carried; only the known types have a calibration.
-    const int type = processor.meterType.load (std::memory_order_relaxed);
-    const bool rms = processor.meterTypeIndex() == MeterType::rms;
+    const int type = DisplayFields::read (processor, DisplayFields::meterType);
+    const bool rms = type == MeterType::rms;
     referenceSlider.setVisible (! rms);
     weightingSelector.setVisible (rms);
 
@@ -145,7 +145,7 @@ void MetersOnlyControlsComponent::sliderValueChanged (juce::Slider* slider)
     if (slider != &referenceSlider)
         return;
 
-    const int calibration = calibrationSettingOf (processor.meterType.load (std::memory_order_relaxed));
+    const int calibration = calibrationSettingOf (DisplayFields::read (processor, DisplayFields::meterType));
     if (calibration >= 0)
         processor.settings[(size_t) calibration]->setRealValue ((float) referenceSlider.getValue());
 }

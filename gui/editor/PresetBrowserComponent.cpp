@@ -81,6 +81,9 @@ PresetBrowserComponent::PresetBrowserComponent (Processor& p) : processor (p)
     nameButton = std::make_unique<juce::TextButton> ("Default");
     nameButton->setLookAndFeel (look.get());
     nameButton->setClickingTogglesState (false);
+    // Clicks on parts of the window that take no focus hand it to the first
+    // part that does: were that this button, Return would open the menu.
+    nameButton->setWantsKeyboardFocus (false);
     nameButton->setTooltip ("Preset menu incl. options to save your own preset and save a default setting for the plugin");
     nameButton->addListener (this);
 

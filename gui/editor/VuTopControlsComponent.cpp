@@ -2,6 +2,7 @@
 
 #include "gui/widgets/PixelScale.h"
 #include "gui/widgets/Resources.h"
+#include "gui/editor/DisplayState.h"
 #include "processor/Processor.h"
 
 namespace
@@ -13,8 +14,8 @@ VuTopControlsComponent::VuTopControlsComponent (Processor& p, int ch)
     : processor (p),
       channel (juce::jlimit (0, 1, ch)),
       led (*p.settings[Setting::LEDpeakLevel], *p.settings[Setting::LEDclipLevel]),
-      readout0 (p.meterType, false),
-      readout1 (p.meterType, true)
+      readout0 (DisplayFields::reader (p, DisplayFields::meterType), false),
+      readout1 (DisplayFields::reader (p, DisplayFields::meterType), true)
 {
     setLookAndFeel (&look);
     setInterceptsMouseClicks (false, true);
@@ -129,7 +130,7 @@ void VuTopControlsComponent::updateVisibility()
     readout1.setVisible (values);
     readoutResets[0].setVisible (values);
     readoutResets[1].setVisible (values);
-    holdReset.setVisible (settingOn (Setting::ShowHoldNeedle) || processor.meterTypeIndex() == MeterType::rms);
+    holdReset.setVisible (settingOn (Setting::ShowHoldNeedle) || DisplayFields::read (processor, DisplayFields::meterType) == MeterType::rms);
     ledReset.setVisible (true);
 }
 
@@ -150,7 +151,7 @@ void VuTopControlsComponent::timerCallback()
         readout1.setVisible (values);
     }
 
-    const bool rms = processor.meterTypeIndex() == MeterType::rms;
+    const bool rms = DisplayFields::read (processor, DisplayFields::meterType) == MeterType::rms;
     if (holdReset.isVisible() != settingOn (Setting::ShowHoldNeedle) || (! holdReset.isVisible() && rms)
         || readoutResets[0].isVisible() != values)
         updateVisibility();
@@ -161,7 +162,7 @@ void VuTopControlsComponent::timerCallback()
         cachedContrast = contrast;
         if (contrastArea != nullptr)
             contrastArea->setToggleState (contrast, juce::dontSendNotification);
-        setSkin (processor.skinIndex());
+        setSkin (DisplayFields::read (processor, DisplayFields::skin));
     }
 
     if (settingsArea != nullptr && settingOn (Setting::ShowMetersOnly))

@@ -4,7 +4,13 @@
 
 CalibrationBarSliderComponent::CalibrationBarSliderComponent (const std::atomic<int>& meterType,
                                                               const Settings& calibrationSettings)
-    : meterTypeSource (meterType), settings (calibrationSettings), slider (calibrationOfCurrentType())
+    : CalibrationBarSliderComponent ([&meterType] { return meterType.load (std::memory_order_relaxed); }, calibrationSettings)
+{
+}
+
+CalibrationBarSliderComponent::CalibrationBarSliderComponent (std::function<int()> meterType,
+                                                              const Settings& calibrationSettings)
+    : meterTypeSource (std::move (meterType)), settings (calibrationSettings), slider (calibrationOfCurrentType())
 {
     addAndMakeVisible (frame);
 
@@ -32,14 +38,14 @@ BoundValue<float> CalibrationBarSliderComponent::calibrationOfCurrentType()
     value.read = [this]
     {
         // With RMS the bar keeps what it shows.
-        const auto* setting = shownSetting (meterTypeSource.load (std::memory_order_relaxed));
+        const auto* setting = shownSetting (meterTypeSource());
         return setting != nullptr ? setting->getRealValue() : (float) slider.getValue();
     };
     value.write = [this] (float decibels)
     {
         // Only a type with a calibration of its own takes the edit; a type
         // out of range is not taken for VU here, where it would overwrite CalVU.
-        const auto type = meterTypeSource.load (std::memory_order_relaxed);
+        const auto type = meterTypeSource();
         if (juce::isPositiveAndBelow (type, (int) settings.size()))
             settings[(size_t) type]->setRealValue (decibels);
     };

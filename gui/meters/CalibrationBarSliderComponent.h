@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 
 /** The reference-level bar: a vertical bar slider that shows and sets the
     calibration level (dB, -24..0) of the selected meter type. Each needle
@@ -26,6 +27,7 @@ public:
     /** @param meterType  the processor's meter type (0..4 needle meters, 5 RMS)
         @param settings   the five calibration settings, non-null
         Both must outlive the bar. */
+    CalibrationBarSliderComponent (std::function<int()> meterType, const Settings& settings);
     CalibrationBarSliderComponent (const std::atomic<int>& meterType, const Settings& settings);
     ~CalibrationBarSliderComponent() override;
 
@@ -41,7 +43,7 @@ private:
         outside 0..5 shows CalVU. */
     cParam* shownSetting (int meterType) const noexcept;
 
-    const std::atomic<int>& meterTypeSource;
+    std::function<int()> meterTypeSource;
     const Settings settings;
     ComboBox_Brimvolde frame;   // draws the skin's combo-box frame behind the bar; no items
     BoundSlider<juce::Slider> slider;

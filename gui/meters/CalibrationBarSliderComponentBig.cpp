@@ -2,7 +2,13 @@
 
 CalibrationBarSliderComponentBig::CalibrationBarSliderComponentBig (
     const std::atomic<int>& meterType, const CalibrationBarSliderComponent::Settings& settings)
-    : bar (meterType, settings)
+    : CalibrationBarSliderComponentBig ([&meterType] { return meterType.load (std::memory_order_relaxed); }, settings)
+{
+}
+
+CalibrationBarSliderComponentBig::CalibrationBarSliderComponentBig (
+    std::function<int()> meterType, const CalibrationBarSliderComponent::Settings& settings)
+    : bar (std::move (meterType), settings)
 {
     caption.setEditable (false, false, false);
     caption.setJustificationType (juce::Justification::centredTop);

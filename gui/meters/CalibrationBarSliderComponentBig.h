@@ -9,6 +9,8 @@ class CalibrationBarSliderComponentBig : public juce::Component
 {
 public:
     /** Arguments as for CalibrationBarSliderComponent. */
+    CalibrationBarSliderComponentBig (std::function<int()> meterType,
+                                      const CalibrationBarSliderComponent::Settings& settings);
     CalibrationBarSliderComponentBig (const std::atomic<int>& meterType,
                                       const CalibrationBarSliderComponent::Settings& settings);
 

@@ -21,7 +21,12 @@ double bbcMarks (double db)
 }
 
 MeterReadoutLabelComponent::MeterReadoutLabelComponent (const std::atomic<int>& meterType, bool plain)
-    : meterTypeSource (meterType), plainDb (plain)
+    : MeterReadoutLabelComponent ([&meterType] { return meterType.load (std::memory_order_relaxed); }, plain)
+{
+}
+
+MeterReadoutLabelComponent::MeterReadoutLabelComponent (std::function<int()> meterType, bool plain)
+    : meterTypeSource (std::move (meterType)), plainDb (plain)
 {
     setBufferedToImage (true);
     label = std::make_unique<Label_Brimvolde> ("-inf");
@@ -77,7 +82,7 @@ void MeterReadoutLabelComponent::resized()
 void MeterReadoutLabelComponent::timerCallback()
 {
     const auto value = std::isnan (shownSource) ? 0.0 : shownSource;   // a NaN would never compare equal
-    const auto type = meterTypeSource.load (std::memory_order_relaxed);
+    const auto type = meterTypeSource();
     if (lastMeterType < 0 && value == 0.0)
         return;   // until a first signal the opening "-inf" stands, in every meter type
     if (value == lastValue && colourThreshold == lastThreshold && type == lastMeterType)

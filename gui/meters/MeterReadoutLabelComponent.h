@@ -3,6 +3,7 @@
 #include "gui/widgets/Labels.h"
 
 #include <atomic>
+#include <functional>
 
 /** A numeric read-out beside a meter: a read-out value shown in dB with one
     decimal, or for the BBC meter (unless it shows plain dB) in BBC scale
@@ -22,8 +23,10 @@ class MeterReadoutLabelComponent : public juce::Component,
 {
 public:
     /** @param meterType  the processor's meter type (0 VU, 1 DIN, 2 BBC,
-                          3 EBU, 4 Nordic, 5 RMS); must outlive the read-out
+                          3 EBU, 4 Nordic, 5 RMS), read at each tick; what it
+                          reads must outlive the read-out
         @param plainDb    true: always dB without the meter's offset (the peak read-out) */
+    MeterReadoutLabelComponent (std::function<int()> meterType, bool plainDb);
     MeterReadoutLabelComponent (const std::atomic<int>& meterType, bool plainDb);
 
     /** The read-out value (linear), shown at the next tick. */
@@ -56,7 +59,7 @@ public:
 private:
     void applyColour();
 
-    const std::atomic<int>& meterTypeSource;
+    std::function<int()> meterTypeSource;
     std::unique_ptr<Label_Brimvolde> label;
     const bool plainDb;
     double shownSource = 0.0;

@@ -77,7 +77,7 @@ void VuComponent::bindTo (const VuFaceSources& newSources)
 {
     sources = newSources;
     if (sources.skin != nullptr)
-        skin = sources.skin->load (std::memory_order_relaxed);
+        skin = sources.skin();
     contrast = isOn (sources.contrast);
     if (contrastButton != nullptr)
         contrastButton->setToggleState (contrast, juce::dontSendNotification);
@@ -182,12 +182,12 @@ void VuComponent::timerCallback()
         if (on != contrast)
         {
             contrast = on;
-            applySkinColours (sources.skin != nullptr ? sources.skin->load (std::memory_order_relaxed) : skin);
+            applySkinColours (sources.skin != nullptr ? sources.skin() : skin);
         }
     }
 
     if (sources.meterType != nullptr)
-        setMeterType (sources.meterType->load (std::memory_order_relaxed));
+        setMeterType (sources.meterType());
 
     setRmsSettings (sources.rmsRedThreshold != nullptr ? rounded (*sources.rmsRedThreshold) : cachedRedThreshold,
                     sources.rmsComfortZone != nullptr ? rounded (*sources.rmsComfortZone) : cachedComfortZone,

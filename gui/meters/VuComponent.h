@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <functional>
 
 class cParam;
 
@@ -18,9 +19,9 @@ class cParam;
     only, once per poll. */
 struct VuFaceSources
 {
-    const std::atomic<int>* skin = nullptr;        // 0..7; read when the contrast changes (skin
+    std::function<int()> skin;                     // 0..7; read when the contrast changes (skin
                                                    // changes come through applySkinColours)
-    const std::atomic<int>* meterType = nullptr;   // 0 VU .. 5 RMS
+    std::function<int()> meterType;                // 0 VU .. 5 RMS
     const cParam* contrast = nullptr;              // VUcontrast
     const cParam* showMetersOnly = nullptr;
     const cParam* hideAll = nullptr;

@@ -19,8 +19,18 @@ public:
     {
     }
 
+    // A window closed in the middle of a drag sends the slider no mouse-up:
+    // the host must still hear the end of the gesture it heard begin, or it
+    // keeps the parameter touched and goes on writing automation.
+    ~BoundSlider() override { endGesture(); }
+
     void syncFromBound() override
     {
+        // A drag whose mouse went elsewhere without a mouse-up (its window
+        // or view taken away under it) ends its gesture at the next poll.
+        if (gestureOpen && ! this->isMouseButtonDown (true))
+            endGesture();
+
         const float value = bound.read();
         if (value != (float) this->getValue())
             this->setValue (value, juce::dontSendNotification);
@@ -32,7 +42,17 @@ protected:
     void valueChanged() override
     {
         SliderType::valueChanged();
-        writeEdit (bound, (float) this->getValue());
+
+        // Once a drag is refused (greyed out under the mouse), the rest of it
+        // writes nothing: were the control to come back on, the value would
+        // jump by the mouse travel made while it was off.
+        if (dragRefused)
+            syncFromBound();
+        else if (! writeEdit (bound, (float) this->getValue()) && dragging)
+            dragRefused = true;
+
+        if (dragRefused)
+            endGesture();
     }
 
     // A gesture opens only on an enabled slider, and one that opened is
@@ -40,6 +60,8 @@ protected:
     void startedDragging() override
     {
         SliderType::startedDragging();
+        dragging = true;
+        dragRefused = false;
         gestureOpen = editsAllowed();
         if (gestureOpen)
             bound.begin();
@@ -48,11 +70,18 @@ protected:
     void stoppedDragging() override
     {
         SliderType::stoppedDragging();
+        dragging = false;
+        endGesture();
+    }
+
+private:
+    void endGesture()
+    {
         if (std::exchange (gestureOpen, false))
             bound.end();
     }
 
-private:
     BoundValue<float> bound;
     bool gestureOpen = false;
+    bool dragging = false, dragRefused = false;
 };

@@ -103,7 +103,11 @@ ComboBox_Param::ComboBox_Param (juce::AudioParameterChoice& parameter)
 ComboBox_Param::~ComboBox_Param() = default;
 
 //==============================================================================
-ComboBox_Int::ComboBox_Int (std::atomic<int>& field) : BoundComboBox (Binding::toInt (field), {})
+ComboBox_Int::ComboBox_Int (std::atomic<int>& field) : ComboBox_Int (Binding::toInt (field))
+{
+}
+
+ComboBox_Int::ComboBox_Int (BoundValue<int> index) : BoundComboBox (std::move (index), {})
 {
     syncFromBound();
 }

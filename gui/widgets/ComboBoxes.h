@@ -67,6 +67,7 @@ class ComboBox_Int : public BoundComboBox
 {
 public:
     explicit ComboBox_Int (std::atomic<int>& field);
+    explicit ComboBox_Int (BoundValue<int> index);
     ~ComboBox_Int() override;
 
 private:

@@ -62,7 +62,11 @@ void SuperComboBox_Param::resized()
 }
 
 //==============================================================================
-SuperComboBox_Int::SuperComboBox_Int (std::atomic<int>& field, bool side) : combo (field), sideCaption (side)
+SuperComboBox_Int::SuperComboBox_Int (std::atomic<int>& field, bool side) : SuperComboBox_Int (Binding::toInt (field), side)
+{
+}
+
+SuperComboBox_Int::SuperComboBox_Int (BoundValue<int> index, bool side) : combo (std::move (index)), sideCaption (side)
 {
     setBufferedToImage (true);
     makeCaption (caption, sideCaption ? juce::Justification::centredRight : juce::Justification::centredTop);

@@ -34,6 +34,7 @@ class SuperComboBox_Int : public juce::Component
 {
 public:
     SuperComboBox_Int (std::atomic<int>& field, bool sideCaption);
+    SuperComboBox_Int (BoundValue<int> index, bool sideCaption);
     ~SuperComboBox_Int() override;
 
     void setCaption (const juce::String& text) { caption.setText (text, juce::dontSendNotification); }

@@ -37,6 +37,12 @@ SuperKnobComposed_Param::SuperKnobComposed_Param (juce::AudioParameterFloat& p, 
     dome->setBufferedToImage (true);
     addAndMakeVisible (*dome);
 
+    // Only the knob and its value take the mouse: the caption strip (empty in
+    // the panels) and the pictures around the knob lie over the selectors
+    // beside it.
+    for (juce::Component* picture : { (juce::Component*) caption.get(), (juce::Component*) capImage.get(), (juce::Component*) dome.get() })
+        picture->setInterceptsMouseClicks (false, false);
+
     knob = std::make_unique<FilmstripSliderComposed_Param> (parameter, resetValue);
     addAndMakeVisible (*knob);
 

@@ -63,7 +63,7 @@ PolledBinding::~PolledBinding()
 
 bool PolledBinding::editsAllowed()
 {
-    if (widget.isEnabled())   // false as well when a parent is disabled
+    if (widget.isEnabled() && (gate == nullptr || gate()))   // false as well when a parent is disabled
         return true;
 
     syncFromBound();

@@ -93,6 +93,11 @@ public:
     /** Bound widgets alive now (each registered once). */
     static int numBound();
 
+    /** A further condition for user edits, checked at each write: the state
+        the owner greys the widget out by, which the widget's enabled flag
+        follows only at the owner's next poll. */
+    void setEditGate (std::function<bool()> allowed) { gate = std::move (allowed); }
+
 protected:
     /** @param widget  the component the user edits (never null): while it
                        or a parent is not enabled, it writes nothing. */
@@ -123,4 +128,5 @@ protected:
 
 private:
     juce::Component& widget;
+    std::function<bool()> gate;
 };

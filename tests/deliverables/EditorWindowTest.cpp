@@ -72,3 +72,22 @@ INSTANTIATE_TEST_SUITE_P (Views, EditorWindowTest,
                           {
                               return std::string (test.param.format) + "_" + test.param.view + "_label_" + test.param.label;
                           });
+
+// A host that closes the window while the user still holds a knob must hear
+// the end of the gesture it heard begin, or it keeps the parameter touched
+// and goes on writing automation.
+TEST (EditorWindowTest, AKnobHeldWhileTheHostClosesTheWindowEndsItsGesture)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no X display";
+
+    for (const auto* path : { OXLO_VST3_PATH, OXLO_VST2_PATH })
+    {
+        SCOPED_TRACE (path);
+        // The HPF knob of the open panel, dual view at the default size.
+        const auto result = HostProcess::run ({ "editor", path, "--seconds", "1", "--view", "dual", "--panel", "on",
+                                                "--set", "FilterOn=1", "--drag", "66,440" });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_EQ (HostProcess::field (result.output, "gestures"), juce::String ("1 begun, 1 ended")) << result.output;
+    }
+}

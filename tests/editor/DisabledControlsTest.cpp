@@ -23,26 +23,6 @@ namespace
     // opened one would not show it.
     [[maybe_unused]] auto* const controlScreen = ::testing::AddGlobalTestEnvironment (new ScreenForSuites ({ "DisabledControlTest" }));
 
-    /** Everything the host would hear: values and change gestures. */
-    struct HostEars : juce::AudioProcessorListener
-    {
-        explicit HostEars (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
-        ~HostEars() override { processor.removeListener (this); }
-
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
-        {
-            heard.add ("value " + name (index) + " " + juce::String (value));
-        }
-        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { heard.add ("begin " + name (index)); }
-        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { heard.add ("end " + name (index)); }
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
-        juce::String name (int index) const { return processor.getParameters()[index]->getName (64); }
-
-        juce::AudioProcessor& processor;
-        juce::StringArray heard;
-    };
-
     /** Every value a user edit could reach: host parameters, settings, the
         display fields and the instance label. */
     juce::StringArray processorValues (Processor& p)
@@ -56,13 +36,6 @@ namespace
             values.add (juce::String (field->load()));
         values.add (p.getInstanceLabel());
         return values;
-    }
-
-    void forEachIn (juce::Component& root, const std::function<void (juce::Component&)>& f)
-    {
-        f (root);
-        for (auto* child : root.getChildren())
-            forEachIn (*child, f);
     }
 
     /** What the controls under root show, and whether a combo box's menu is up. */

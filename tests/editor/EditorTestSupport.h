@@ -6,6 +6,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -63,3 +64,31 @@ inline std::map<juce::String, std::string> filesUnder (const juce::File& folder)
     }
     return files;
 }
+
+/** Calls f on root and on every component under it, parents first. */
+inline void forEachIn (juce::Component& root, const std::function<void (juce::Component&)>& f)
+{
+    f (root);
+    for (auto* child : root.getChildren())
+        forEachIn (*child, f);
+}
+
+/** Everything the host would hear: values and change gestures. */
+struct HostEars : juce::AudioProcessorListener
+{
+    explicit HostEars (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
+    ~HostEars() override { processor.removeListener (this); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        heard.add ("value " + name (index) + " " + juce::String (value));
+    }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { heard.add ("begin " + name (index)); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { heard.add ("end " + name (index)); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    juce::String name (int index) const { return processor.getParameters()[index]->getName (64); }
+
+    juce::AudioProcessor& processor;
+    juce::StringArray heard;
+};

@@ -15,6 +15,7 @@ struct OnScreenFixture : ProcessorInTempHome, ::testing::Test
     {
         if (! VirtualDisplay::ensureDisplay() || ! VirtualDisplay::juceHasScreen())
             GTEST_SKIP() << "no X display for menu and dialog windows";
+        VirtualDisplay::ignoreXErrors();   // also on a server given from outside
     }
 
     void TearDown() override

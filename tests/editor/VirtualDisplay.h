@@ -34,6 +34,22 @@ public:
         return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
     }
 
+    /** A bare server has no window manager, so some window-manager atoms
+        are missing and JUCE's property writes fail; Xlib's default handler
+        would end the process for that. JUCE installs no handler of its own
+        in a plug-in, so the tests set one that ignores such errors. */
+    static void ignoreXErrors()
+    {
+        if (auto* x11 = ::dlopen ("libX11.so.6", RTLD_LAZY))
+        {
+            using Handler = int (*) (void*, void*);
+            using SetHandler = Handler (*) (Handler);
+
+            if (auto set = reinterpret_cast<SetHandler> (::dlsym (x11, "XSetErrorHandler")))
+                set ([] (void*, void*) { return 0; });
+        }
+    }
+
 private:
     VirtualDisplay()
     {
@@ -84,22 +100,6 @@ private:
         {
             ::kill (server, SIGTERM);
             ::waitpid (server, nullptr, 0);
-        }
-    }
-
-    /** A bare server has no window manager, so some window-manager atoms
-        are missing and JUCE's property writes fail; Xlib's default handler
-        would end the process for that. JUCE installs no handler of its own
-        in a plug-in, so the tests set one that ignores such errors. */
-    static void ignoreXErrors()
-    {
-        if (auto* x11 = ::dlopen ("libX11.so.6", RTLD_LAZY))
-        {
-            using Handler = int (*) (void*, void*);
-            using SetHandler = Handler (*) (Handler);
-
-            if (auto set = reinterpret_cast<SetHandler> (::dlsym (x11, "XSetErrorHandler")))
-                set ([] (void*, void*) { return 0; });
         }
     }
 

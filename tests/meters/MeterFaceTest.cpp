@@ -46,7 +46,7 @@ namespace
 
         VuFaceSources sources()
         {
-            return { &skin, &meterType, &contrast, &metersOnly, &hideAll, &redThreshold, &comfortZone, &rmsOffset };
+            return { [this] { return skin.load(); }, [this] { return meterType.load(); }, &contrast, &metersOnly, &hideAll, &redThreshold, &comfortZone, &rmsOffset };
         }
 
         std::atomic<int> skin { 0 }, meterType { 0 };

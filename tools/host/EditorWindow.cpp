@@ -10,6 +10,7 @@
  #include <X11/Xlib.h>
  #include <X11/Xatom.h>
  #include <X11/Xutil.h>
+ #include <X11/extensions/XTest.h>
 #endif
 
 #include <atomic>
@@ -28,6 +29,32 @@ namespace
    #if ! JUCE_WINDOWS
     int ignoreXError (Display*, XErrorEvent*) { return 0; }
    #endif
+
+    enum class MouseAction { click, drag };
+    constexpr int dragSteps = 5, dragStep = 8;   // pixels upwards per step
+
+    /** Counts the change gestures the plug-in opens and closes on its
+        parameters, as the host hears them. */
+    struct GestureCount : juce::AudioProcessorParameter::Listener
+    {
+        explicit GestureCount (juce::AudioPluginInstance& p) : plugin (p)
+        {
+            for (auto* parameter : plugin.getParameters())
+                parameter->addListener (this);
+        }
+
+        ~GestureCount() override
+        {
+            for (auto* parameter : plugin.getParameters())
+                parameter->removeListener (this);
+        }
+
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool starting) override { ++(starting ? begun : ended); }
+
+        juce::AudioPluginInstance& plugin;
+        std::atomic<int> begun { 0 }, ended { 0 };
+    };
 
     /** Runs the plug-in block by block at the pace of real time: a tone
         whose level swells and falls, the right channel a little behind the
@@ -162,8 +189,10 @@ namespace
         return grab (window, area.right - area.left, area.bottom - area.top);
     }
 
-    /** A left click as Windows would deliver it: move, press, release. */
-    void clickAt (Window window, juce::Point<int> point)
+    /** A left click (move, press, release) or a drag (move, press, then
+        moves upwards with the button held and never released) as Windows
+        would deliver it. */
+    void mouseAt (Window window, juce::Point<int> point, MouseAction action)
     {
         // The plug-in's view is a window inside the host's: messages go to the
         // innermost window under the point, as Windows would send them.
@@ -183,7 +212,12 @@ namespace
         const auto at = MAKELPARAM (point.x, point.y);
         PostMessageW (window, WM_MOUSEMOVE, 0, at);
         PostMessageW (window, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageW (window, WM_LBUTTONUP, 0, at);
+
+        if (action == MouseAction::click)
+            PostMessageW (window, WM_LBUTTONUP, 0, at);
+        else
+            for (int step = 1; step <= dragSteps; ++step)
+                PostMessageW (window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM (point.x, point.y - step * dragStep));
     }
    #else
     /** A window's pixels as the X server shows them, or a null image. */
@@ -273,12 +307,31 @@ namespace
         return found != 0 ? grab (found, attributes.width, attributes.height) : juce::Image();
     }
 
-    /** A left click as the X server would deliver it: move, press, release. */
-    void clickAt (Window window, juce::Point<int> point)
+    /** A left click (move, press, release) or a drag (move, press, then
+        moves upwards with the button held and never released) as the X
+        server would deliver it. */
+    void mouseAt (Window window, juce::Point<int> point, MouseAction action)
     {
         auto* display = XOpenDisplay (nullptr);
         if (display == nullptr)
             return;
+
+        if (action == MouseAction::drag)
+        {
+            // The VST2 window drags nothing on sent events: the drag moves the
+            // server's own pointer, and its button stays down.
+            int x = 0, y = 0;
+            Window child = 0;
+            XTranslateCoordinates (display, window, DefaultRootWindow (display), point.x, point.y, &x, &y, &child);
+            XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
+            XTestFakeButtonEvent (display, Button1, True, CurrentTime);
+            for (int step = 1; step <= dragSteps; ++step)
+                XTestFakeMotionEvent (display, -1, x, y - step * dragStep, CurrentTime);
+
+            XFlush (display);
+            XCloseDisplay (display);
+            return;
+        }
 
         // The plug-in's view is a window inside the host's: events go to the
         // innermost window under the point, as the server would send them.
@@ -295,31 +348,29 @@ namespace
             point = { x, y };
         }
 
-        XEvent event {};
-        event.xmotion.type = MotionNotify;
-        event.xmotion.display = display;
-        event.xmotion.window = window;
-        event.xmotion.root = DefaultRootWindow (display);
-        event.xmotion.x = point.x;
-        event.xmotion.y = point.y;
-        event.xmotion.same_screen = True;
-        XSendEvent (display, window, True, PointerMotionMask, &event);
-
-        for (const auto type : { ButtonPress, ButtonRelease })
+        const auto send = [&] (int type, unsigned int buttonsHeld)
         {
-            XEvent button {};
-            button.xbutton.type = type;
-            button.xbutton.display = display;
-            button.xbutton.window = window;
-            button.xbutton.root = DefaultRootWindow (display);
-            button.xbutton.x = point.x;
-            button.xbutton.y = point.y;
-            button.xbutton.button = Button1;
-            button.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-            button.xbutton.same_screen = True;
-            button.xbutton.time = CurrentTime;
-            XSendEvent (display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &button);
-        }
+            // A motion event has the fields of a button event, is_hint where the button is.
+            XEvent event {};
+            auto& e = event.xbutton;
+            e.type = type;
+            e.display = display;
+            e.window = window;
+            e.root = DefaultRootWindow (display);
+            e.x = point.x;
+            e.y = point.y;
+            e.state = buttonsHeld;
+            e.button = type == MotionNotify ? 0 : Button1;
+            e.same_screen = True;
+            e.time = CurrentTime;
+            const long mask = type == MotionNotify ? PointerMotionMask : type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
+            XSendEvent (display, window, True, mask, &event);
+        };
+
+        send (MotionNotify, 0);
+        send (ButtonPress, 0);
+
+        send (ButtonRelease, Button1Mask);
 
         XFlush (display);
         XCloseDisplay (display);
@@ -380,6 +431,7 @@ bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettin
         return false;
     }
 
+    GestureCount gestures (plugin);
     AudioThread audio (plugin, run);
     audio.startThread (juce::Thread::Priority::high);
 
@@ -396,12 +448,17 @@ bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettin
     // can run only once, so the measurement starts and stops from inside it.
     double processStart = 0, audioStart = 0, wallStart = 0;
     double processCpu = 0, audioCpu = 0, wall = 0;
-    if (settings.click.x >= 0 && settings.click.y >= 0)
-        juce::Timer::callAfterDelay (1000, [&]
-        {
-            if (auto* peer = editor->getPeer())
-                clickAt (windowOf (*peer), settings.click);
-        });
+    const auto mouseOnce = [&] (juce::Point<int> at, MouseAction action)
+    {
+        if (at.x >= 0 && at.y >= 0)
+            juce::Timer::callAfterDelay (1000, [&editor, at, action]
+            {
+                if (auto* peer = editor->getPeer())
+                    mouseAt (windowOf (*peer), at, action);
+            });
+    };
+    mouseOnce (settings.click, MouseAction::click);
+    mouseOnce (settings.drag, MouseAction::drag);
 
     juce::Timer::callAfterDelay (1000, [&]
     {
@@ -465,5 +522,8 @@ bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettin
     editor->removeFromDesktop();
     editor.reset();
     plugin.releaseResources();
+
+    // Heard to the end: the window is gone, with any drag still held in it.
+    std::cout << "gestures     " << gestures.begun << " begun, " << gestures.ended << " ended\n";
     return ok;
 }

@@ -8,6 +8,8 @@ struct EditorSettings
     double seconds = 3.0;        // how long the window stays open
     juce::File picture;          // where the window's pixels go (PNG); none when empty
     juce::Point<int> click { -1, -1 };   // a left click at this point of the window, once it has shown; none when negative
+    juce::Point<int> drag { -1, -1 };    // a left button pressed there once the window has shown, moved up and held
+                                         // while the window closes; none when negative
     juce::String dialogTitle;    // the title of a dialog the click opens, to grab into dialogPicture
     juce::File dialogPicture;    // where the dialog's pixels go (PNG); none when empty
 };
@@ -22,7 +24,10 @@ struct EditorSettings
 
     With a click, a left button press and release reach the window at that
     point a second after it opened (opening a settings page, say); a dialog
-    with the given title is then grabbed too, beside the window. */
+    with the given title is then grabbed too, beside the window. With a
+    drag, the button pressed there at that time moves up and is still held
+    when the window closes. Last it prints the change gestures the host
+    heard begin and end, the window gone. */
 bool runEditor (HostedPlugin& plugin, const RunSettings& run, const EditorSettings& settings, juce::String& error);
 
 /** Makes Xlib safe for the plug-in's own threads and keeps a display

@@ -19,6 +19,8 @@
 //   --view single|dual|meters --panel on|off --label on|off
 //   --click <x>,<y>      a left click at that point of the window once it has shown
 //   --dialog <title> --dialog-picture <file.png>   grabs the dialog the click opened
+//   --drag <x>,<y>       the left button pressed at that point, moved up and still
+//                        held when the window closes; the gestures heard are printed
 
 #include "AudioRun.h"
 #include "EditorWindow.h"
@@ -43,7 +45,7 @@ namespace
                      "       run and meters options: --rate Hz --block n --channels 1|2 --seconds s --tone Hz --level dBFS --noise --double\n"
                      "       editor options: --seconds s --picture file.png --skin 0..7 --size 0..5 --type 0..5\n"
                      "                       --view single|dual|meters --panel on|off --label on|off\n"
-                     "                       --click x,y --dialog title --dialog-picture file.png\n";
+                     "                       --click x,y --dialog title --dialog-picture file.png --drag x,y\n";
         return 2;
     }
 
@@ -55,7 +57,7 @@ namespace
         args.command = argv[1];
         const juce::StringArray valued { "--rate", "--block", "--channels", "--seconds", "--tone", "--level",
                                          "--picture", "--skin", "--size", "--type", "--view", "--panel", "--label",
-                                         "--click", "--dialog", "--dialog-picture" };
+                                         "--click", "--dialog", "--dialog-picture", "--drag" };
 
         for (int i = 2; i < argc; ++i)
         {
@@ -239,11 +241,11 @@ namespace
                 editor.seconds = args.values.containsKey ("--seconds") ? args.values["--seconds"].getDoubleValue() : editor.seconds;
                 if (args.values.containsKey ("--picture"))
                     editor.picture = juce::File::getCurrentWorkingDirectory().getChildFile (args.values["--picture"]);
-                if (args.values.containsKey ("--click"))
+                for (auto [option, point] : { std::pair ("--click", &editor.click), std::pair ("--drag", &editor.drag) })
                 {
-                    const auto xy = juce::StringArray::fromTokens (args.values["--click"], ",", {});
+                    const auto xy = juce::StringArray::fromTokens (args.values[option], ",", {});
                     if (xy.size() == 2)
-                        editor.click = { xy[0].getIntValue(), xy[1].getIntValue() };
+                        *point = { xy[0].getIntValue(), xy[1].getIntValue() };
                 }
                 editor.dialogTitle = args.values["--dialog"];
                 if (args.values.containsKey ("--dialog-picture"))
