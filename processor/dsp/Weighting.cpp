@@ -173,12 +173,6 @@ void RmsWindows::setup (double sampleRate, float windowMs, float windowNormalise
     }
 }
 
-void RmsWindows::restart() noexcept
-{
-    restart (0);
-    restart (1);
-}
-
 void RmsWindows::restart (int channel) noexcept
 {
     sums[channel] = 0.0;

@@ -128,11 +128,8 @@ struct RmsWindows
         the window length or the analog flag has changed since the previous block. */
     void setup (double sampleRate, float windowMs, float windowNormalised, bool analog) noexcept;
 
-    /** Both windows and their smoothing start again from silence, as after a change of
-        the window length. */
-    void restart() noexcept;
-
-    /** One channel's window and smoothing start again from silence; the other's go on. */
+    /** One channel's window and smoothing start again from silence, as after a change of
+        the window length; the other's go on. */
     void restart (int channel) noexcept;
 
     /** Pushes one weighted sample of a channel and returns its (smoothed) RMS value. */
