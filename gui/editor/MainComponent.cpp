@@ -1,9 +1,9 @@
 #include "gui/editor/MainComponent.h"
 
+#include "gui/editor/DisplayState.h"
 #include "gui/editor/EditorTables.h"
 #include "gui/widgets/Resources.h"
 #include "gui/widgets/SkinColours.h"
-#include "gui/editor/DisplayState.h"
 #include "processor/Processor.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "gui/editor/MeterSettingsComponent.h"
 
-#include "gui/editor/EditorTables.h"
 #include "gui/editor/DisplayState.h"
+#include "gui/editor/EditorTables.h"
 #include "processor/Processor.h"
 
 #include <cmath>

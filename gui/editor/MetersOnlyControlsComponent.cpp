@@ -1,8 +1,8 @@
 #include "gui/editor/MetersOnlyControlsComponent.h"
 
+#include "gui/editor/DisplayState.h"
 #include "gui/editor/EditorTables.h"
 #include "gui/widgets/SkinColours.h"
-#include "gui/editor/DisplayState.h"
 #include "processor/Processor.h"
 
 namespace

@@ -1,8 +1,8 @@
 #include "gui/editor/VuTopControlsComponent.h"
 
+#include "gui/editor/DisplayState.h"
 #include "gui/widgets/PixelScale.h"
 #include "gui/widgets/Resources.h"
-#include "gui/editor/DisplayState.h"
 #include "processor/Processor.h"
 
 namespace
