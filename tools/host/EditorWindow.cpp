@@ -219,6 +219,9 @@ namespace
             for (int step = 1; step <= dragSteps; ++step)
                 PostMessageW (window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM (point.x, point.y - step * dragStep));
     }
+
+    /** Posted messages hold no button anywhere but in the window they went to. */
+    void releaseDrag() {}
    #else
     /** A window's pixels as the X server shows them, or a null image. */
     juce::Image grab (Window window, int width, int height)
@@ -375,6 +378,18 @@ namespace
         XFlush (display);
         XCloseDisplay (display);
     }
+
+    /** Lets go of the server's button that a drag left held, once its window is
+        gone: the display may serve further windows after this one. */
+    void releaseDrag()
+    {
+        if (auto* display = XOpenDisplay (nullptr))
+        {
+            XTestFakeButtonEvent (display, Button1, False, CurrentTime);
+            XFlush (display);
+            XCloseDisplay (display);
+        }
+    }
    #endif
 
     bool writePicture (const juce::Image& picture, const juce::File& file)
@@ -522,6 +537,8 @@ bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettin
     editor->removeFromDesktop();
     editor.reset();
     plugin.releaseResources();
+    if (settings.drag.x >= 0 && settings.drag.y >= 0)
+        releaseDrag();
 
     // Heard to the end: the window is gone, with any drag still held in it.
     std::cout << "gestures     " << gestures.begun << " begun, " << gestures.ended << " ended\n";
