@@ -15,7 +15,8 @@ set(OXLO_JUCE_PATCHES
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-mapping-in-place.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst2-wrapper-block-sizes.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst2-wrapper-suspended.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-controller-nan.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-controller-nan.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst2-text-refused.patch")
 
 # Single files of other modules that the patches change, relative to the modules
 # folder. The wrapper includes each by its module path, which finds the copy first.

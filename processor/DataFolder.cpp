@@ -1,16 +1,45 @@
 #include "processor/DataFolder.h"
 
 #if ! JUCE_WINDOWS
+ #include <pwd.h>
  #include <sys/stat.h>
  #include <unistd.h>
+
+ #include <cstdlib>
+ #include <vector>
 #endif
 
 namespace DataFolder
 {
+namespace
+{
+    juce::File applicationDataFolder()
+    {
+       #if JUCE_LINUX || JUCE_BSD
+        // The framework takes HOME as it finds it, and an empty one for the
+        // root folder: the data folder became "/.config/…", where a host run as
+        // root wrote it. An empty HOME counts as unset, as the framework treats
+        // a missing one: the home folder of the user's password entry.
+        if (const auto* home = std::getenv ("HOME"); home != nullptr && *home == 0)
+        {
+            const auto size = ::sysconf (_SC_GETPW_R_SIZE_MAX);
+            std::vector<char> buffer ((size_t) (size > 0 ? size : 16384));
+            passwd entry {};
+            passwd* found = nullptr;
+
+            if (::getpwuid_r (::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr
+                && found->pw_dir != nullptr && *found->pw_dir != 0)
+                return juce::File (juce::CharPointer_UTF8 (found->pw_dir)).getChildFile (".config");
+        }
+       #endif
+
+        return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    }
+}
+
 juce::String path()
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getFullPathName()
-           + "/Brimvolde/" + "Oxlomaster" + "/";
+    return applicationDataFolder().getFullPathName() + "/Brimvolde/" + "Oxlomaster" + "/";
 }
 
 juce::File file (const juce::String& relativePath)

@@ -2,12 +2,13 @@
 
 #include "processor/FileReplace.h"
 #include "processor/GlobalSettings.h"
+#include "processor/NumberText.h"
 
 std::unique_ptr<juce::XmlElement> GlobalSettingsFile::toXml() const
 {
     auto xml = std::make_unique<juce::XmlElement> (GlobalSettings::rootTag);
     xml->setAttribute ("setKnobMode", knobMode);
-    xml->setAttribute ("setKnobSensitivity", knobSensitivity);
+    NumberText::setAttribute (*xml, "setKnobSensitivity", knobSensitivity);
     xml->setAttribute ("needleRefreshRate", needleRefreshRate);
     xml->setAttribute ("disableParamsIfHiddenOnGUI", disableParamsIfHiddenOnGUI ? 1 : 0);
     xml->setAttribute ("setTooltips", showTooltips ? 1 : 0);

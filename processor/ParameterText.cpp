@@ -1,5 +1,9 @@
 #include "processor/ParameterText.h"
 
+#include "processor/NumberText.h"
+
+#include <limits>
+
 namespace ParameterText
 {
 namespace
@@ -12,16 +16,23 @@ namespace
 
 juce::String formatDecibels (float value, int maximumLength)
 {
-    return cutAndAppend (juce::String (value, 1), maximumLength, " dB");
+    return cutAndAppend (NumberText::format (value, 1), maximumLength, " dB");
 }
 
 juce::String formatHertz (float value, int maximumLength)
 {
-    return cutAndAppend (juce::String (value), maximumLength, " Hz");
+    return cutAndAppend (NumberText::format (value), maximumLength, " Hz");
 }
 
 juce::String formatPercent (float value, int maximumLength)
 {
-    return cutAndAppend (juce::String (value), maximumLength, " %");
+    return cutAndAppend (NumberText::format (value), maximumLength, " %");
+}
+
+float readValue (const juce::String& text, bool inHertz)
+{
+    const auto typed = NumberText::readTyped (text, inHertz);
+    return typed.has_value() ? (float) juce::jlimit ((double) std::numeric_limits<float>::lowest(), (double) std::numeric_limits<float>::max(), *typed)
+                             : std::numeric_limits<float>::quiet_NaN();
 }
 }

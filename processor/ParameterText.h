@@ -16,4 +16,10 @@ namespace ParameterText
 
     /** As formatHertz, with " %". */
     juce::String formatPercent (float value, int maximumLength);
+
+    /** The real value of a text typed for a parameter, in the host's field or
+        the window's, as NumberText::readTyped reads it (inHertz: "kHz" counts
+        in thousands), as a float within float's range; NaN when the text holds
+        no number, which every wrapper refuses, so the value stays. */
+    float readValue (const juce::String& text, bool inHertz);
 }

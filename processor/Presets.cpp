@@ -7,6 +7,7 @@
 #include "processor/DataFolder.h"
 #include "processor/FactoryPresets.h"
 #include "processor/FileReplace.h"
+#include "processor/NumberText.h"
 #include "processor/SafeXml.h"
 
 #include <cmath>
@@ -64,7 +65,7 @@ void Processor::writePreset (juce::XmlElement& xml) const
     xml.setAttribute ("DisplaySolo", displaySolo.load (relaxed));
 
     for (auto* p : floatParams)
-        xml.setAttribute (p->paramID, (double) p->get());
+        NumberText::setAttribute (xml, p->paramID, (double) p->get());
 
     for (auto* p : choiceParams)
         xml.setAttribute (p->paramID, p->getIndex());
@@ -73,7 +74,7 @@ void Processor::writePreset (juce::XmlElement& xml) const
         xml.setAttribute (p->paramID, p->get() ? 1 : 0);
 
     for (const auto& setting : settings)
-        xml.setAttribute (setting->name, setting->decimals > 0 ? juce::String (setting->getRealValue(), setting->decimals)
+        xml.setAttribute (setting->name, setting->decimals > 0 ? NumberText::format (setting->getRealValue(), setting->decimals)
                                                                : juce::String (juce::roundToInt (setting->getRealValue())));
 }
 

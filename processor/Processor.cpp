@@ -1,6 +1,8 @@
 #include "processor/Processor.h"
 
 #include "processor/DataFolder.h"
+#include "processor/NumberText.h"
+#include "processor/ParameterText.h"
 #include "processor/SafeXml.h"
 
 #include <cmath>
@@ -63,7 +65,7 @@ void Processor::fillSettingRows()
         const auto& d = Setting::table[(size_t) row];
         auto& record = settingRecords[(size_t) row];
         record.init (d.name, d.defaultValue, d.kind, d.minValue, d.maxValue, d.decimals, d.label, 1.0f);
-        stateElement.setAttribute (record.name, juce::String (d.defaultValue));
+        stateElement.setAttribute (record.name, NumberText::format (d.defaultValue));
     }
 }
 
@@ -92,8 +94,12 @@ void Processor::createHostParameters()
             case HostParam::Kind::floating:
             {
                 const auto def = floatDefaultFromStateElement (d);
+                const auto inHertz = d.text == &ParameterText::formatHertz;
                 auto* p = new HostParam::FloatParameter (d.id, d.id, HostParam::rangeOf (d), def,
-                                                          juce::AudioParameterFloatAttributes().withStringFromValueFunction (d.text));
+                                                          juce::AudioParameterFloatAttributes()
+                                                              .withStringFromValueFunction (d.text)
+                                                              .withValueFromStringFunction ([inHertz] (const juce::String& text)
+                                                                                            { return ParameterText::readValue (text, inHertz); }));
                 floatParams[(size_t) d.slot] = p;
                 addParameter (p);
                 break;

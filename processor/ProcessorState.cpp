@@ -4,6 +4,7 @@
 
 #include "processor/Processor.h"
 
+#include "processor/NumberText.h"
 #include "processor/SafeXml.h"
 
 #include <cmath>
@@ -106,17 +107,17 @@ void Processor::getStateInformation (juce::MemoryBlock& destData)
     for (auto* p : floatParams)
     {
         const auto& range = p->getNormalisableRange();
-        xml.setAttribute (p->paramID, (double) range.convertTo0to1 (range.snapToLegalValue (p->get())));
+        NumberText::setAttribute (xml, p->paramID, (double) range.convertTo0to1 (range.snapToLegalValue (p->get())));
     }
 
     for (auto* p : choiceParams)
-        xml.setAttribute (p->paramID, (double) p->getNormalisableRange().convertTo0to1 ((float) p->getIndex()));
+        NumberText::setAttribute (xml, p->paramID, (double) p->getNormalisableRange().convertTo0to1 ((float) p->getIndex()));
 
     for (auto* p : boolParams)
-        xml.setAttribute (p->paramID, p->get() ? 1.0 : 0.0);
+        NumberText::setAttribute (xml, p->paramID, p->get() ? 1.0 : 0.0);
 
     for (const auto& setting : settings)
-        xml.setAttribute (setting->name, (double) setting->getValue());
+        NumberText::setAttribute (xml, setting->name, (double) setting->getValue());
 
     copyXmlToBinary (xml, destData);
 }

@@ -67,6 +67,7 @@ namespace SafeXml
     /** A normalised value clamped to [0, 1], NaN counting as 0. */
     float clampUnit (float value) noexcept;
 
-    /** True when the element's tag is the given one, ignoring case. */
+    /** True when the element's tag is the given one, ignoring the case of
+        ASCII letters, whatever the process's locale. */
     bool tagIs (const juce::XmlElement& xml, juce::StringRef tag);
 }

@@ -1,5 +1,6 @@
 #include "processor/SettingParam.h"
 
+#include "processor/NumberText.h"
 #include "processor/SafeXml.h"
 
 #include <cmath>
@@ -86,7 +87,7 @@ juce::String cParam::getText (float normalised, int) const
     if (kind == continuousKind)
     {
         const auto real = denormalise (normalised);
-        return decimals > 0 ? juce::String (real, decimals) : juce::String (juce::roundToInt (real));
+        return decimals > 0 ? NumberText::format (real, decimals) : juce::String (juce::roundToInt (real));
     }
 
     // An argument outside 0..1 names no choice and shows as an empty text.
@@ -96,5 +97,6 @@ juce::String cParam::getText (float normalised, int) const
 
 float cParam::getValueForText (const juce::String& text) const
 {
-    return normalise (text.getFloatValue());
+    // As typed anywhere else (a decimal comma too); a text without a number reads as 0 as before.
+    return normalise (SafeXml::toFloat (NumberText::readTyped (text).value_or (0.0)));
 }

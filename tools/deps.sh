@@ -31,6 +31,13 @@ apt-get install -y -qq --no-install-recommends \
     fontconfig fontconfig-config fonts-dejavu-core fonts-opendin fonts-comfortaa fonts-dancingscript \
     googletest libgtest-dev libbenchmark-dev \
     liblilv-dev x42-plugins \
-    xvfb xauth \
+    xvfb xauth locales \
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 \
     > /dev/null
+
+# The tests write and show numbers under the locales that hosts set for the
+# whole process (a decimal comma, Turkish case rules); a fresh machine has
+# only C. localedef makes them without touching the system's choice of locale.
+for name in de_DE tr_TR fr_FR; do
+    locale -a 2>/dev/null | grep -qix "$name.utf-\?8" || localedef -i "$name" -f UTF-8 "$name.UTF-8"
+done

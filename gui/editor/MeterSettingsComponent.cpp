@@ -152,17 +152,6 @@ MeterSettingsComponent::~MeterSettingsComponent()
 }
 
 //==============================================================================
-double MeterSettingsComponent::ValueBar::getValueFromText (const juce::String& text)
-{
-    // JUCE reads a text without digits ("nan", "abc", a slip of the key) as
-    // 0, which the slider would pin to its range and write into the setting.
-    if (! text.containsAnyOf ("0123456789"))
-        return getValue();
-
-    const auto typed = juce::Slider::getValueFromText (text);
-    return std::isfinite (typed) ? typed : getValue();
-}
-
 void MeterSettingsComponent::setUpSlider (juce::Slider& slider, Setting::Id id, double minimum, double maximum,
                                           double step, bool polled)
 {

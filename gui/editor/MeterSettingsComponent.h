@@ -2,6 +2,7 @@
 
 #include "gui/widgets/ComboBoxes.h"
 #include "gui/widgets/LookAndFeelBrimvoldeSettings.h"
+#include "gui/widgets/NumberSlider.h"
 #include "gui/widgets/ToggleButtons.h"
 #include "processor/SettingTable.h"
 
@@ -58,12 +59,6 @@ public:
     static constexpr int pageHeight = 330;
 
 private:
-    /** A value bar on which a typed text without a number changes nothing. */
-    struct ValueBar : juce::Slider
-    {
-        double getValueFromText (const juce::String& text) override;
-    };
-
     /** A slider and the setting it edits; polled ones follow the setting. */
     struct SliderBinding
     {
@@ -103,9 +98,9 @@ private:
     juce::Label vuModeCaption, riseCaption, integrationCaption, fallbackCaption, minus24Caption, overshootCaption,
         rmsWindowCaption, redThresholdCaption, comfortCaption;
     ComboBox_Brimvolde vuModeSelector;
-    std::array<ValueBar, 5> riseSliders, fallSliders;   // VU, DIN, BBC, EBU, Nordic
-    ValueBar overshootSlider, rmsWindowSlider, redThresholdSlider, comfortZoneSlider;
-    ValueBar peakLedSlider, clipLedSlider, clipHoldSlider, holdNeedleSlider, readoutHoldSlider;
+    std::array<NumberSlider, 5> riseSliders, fallSliders;   // VU, DIN, BBC, EBU, Nordic
+    NumberSlider overshootSlider, rmsWindowSlider, redThresholdSlider, comfortZoneSlider;
+    NumberSlider peakLedSlider, clipLedSlider, clipHoldSlider, holdNeedleSlider, readoutHoldSlider;
     ToggleButton_Brimvolde analogToggle { "analog behavior" };
     ToggleButton_Brimvolde clipHoldInfToggle { "inf" };
     ToggleButton_Brimvolde holdNeedleInfToggle { "inf" };

@@ -2,6 +2,7 @@
 
 #include "gui/widgets/ComboBoxes.h"
 #include "gui/widgets/LookAndFeelMetersOnlyControls.h"
+#include "gui/widgets/NumberSlider.h"
 
 class Processor;
 
@@ -45,7 +46,7 @@ public:
 private:
     Processor& processor;
     LookAndFeelMetersOnlyControls look;
-    juce::Slider referenceSlider;
+    NumberSlider referenceSlider;
     ComboBox_Int typeSelector, skinSelector, sizeSelector, singleDisplaySelector, dualDisplaySelector, weightingSelector;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MetersOnlyControlsComponent)

@@ -1,5 +1,6 @@
 #include "MeterReadoutLabelComponent.h"
 
+#include "processor/NumberText.h"
 #include "processor/dsp/Ballistics.h"
 
 #include <cmath>
@@ -57,7 +58,7 @@ MeterReadoutLabelComponent::Reading MeterReadoutLabelComponent::format (double v
     }
 
     n = std::min (n, highestShown);
-    return { n < -120.0 ? juce::String ("-inf") : juce::String (n, decimals), n > limit };
+    return { n < -120.0 ? juce::String ("-inf") : NumberText::format (n, decimals), n > limit };
 }
 
 void MeterReadoutLabelComponent::setTextColours (juce::Colour normal, juce::Colour overColour)

@@ -106,22 +106,27 @@ juce::String SuperKnobComposed_Param::withoutUnit (const juce::String& parameter
     return parameterText;
 }
 
-float SuperKnobComposed_Param::typedValue (const juce::String& text, const juce::NormalisableRange<float>& range)
+std::optional<float> SuperKnobComposed_Param::typedValue (const juce::AudioParameterFloat& parameter, const juce::String& text)
 {
-    double value = text.replaceCharacter (',', '.').getDoubleValue();
+    // The parameter's own reader, the one a host's text field reaches: NaN
+    // for a text without a number, a value within 0..1 otherwise.
+    const auto normalised = static_cast<const juce::AudioProcessorParameter&> (parameter).getValueForText (text);
 
-    // The number reader also accepts "nan" and "inf"; a NaN would pass the
-    // range's clamp and reach the host, so it counts as no number.
-    if (std::isnan (value))
-        value = 0.0;
-    return range.snapToLegalValue ((float) juce::jlimit ((double) range.start, (double) range.end, value));
+    if (std::isnan (normalised))
+        return std::nullopt;
+
+    return parameter.range.snapToLegalValue (parameter.range.convertFrom0to1 (normalised));
 }
 
 void SuperKnobComposed_Param::labelTextChanged (juce::Label* label)
 {
     if (label != valueLabel.get())
         return;
-    writeEdit (knob->boundValue(), typedValue (valueLabel->getText(), parameter.range));
+
+    if (const auto typed = typedValue (parameter, valueLabel->getText()))
+        writeEdit (knob->boundValue(), *typed);
+    else
+        syncFromBound();
 }
 
 void SuperKnobComposed_Param::syncFromBound()

@@ -4,12 +4,16 @@
 #include "gui/widgets/FilmstripSliderComposed_Param.h"
 #include "gui/widgets/Labels.h"
 
+#include <optional>
+
 /** The complete knob control: a caption above, the knob in a centred square
     with the cap picture and the chicken-head dome around and under it, and
     an editable value label below. Laid out for a width of 175 base pixels
     (scale = width / 175). The value label shows the parameter's text without
-    its unit; a typed text is read as a number (a decimal comma accepted) and
-    snapped into the parameter's range, without a gesture.
+    its unit; a typed text is read as the host's own field reads it (the
+    parameter's getValueForText: a decimal point or comma, the unit, "kHz")
+    and snapped into the parameter's range, without a gesture; a text holding
+    no number changes nothing.
 
     Owners (the main layout's trims, the channel-tools knobs):
       - construct with the host parameter and its slot of the processor's
@@ -54,11 +58,9 @@ public:
         ending in B, z or s loses three characters) and " %" go. */
     static juce::String withoutUnit (const juce::String& parameterText);
 
-    /** The number a typed text stands for, snapped into the range: a comma
-        counts as a decimal point, the leading number is read, a text without
-        one counts as 0, and neither a text like "nan" nor "inf" gets past the
-        range ends. */
-    static float typedValue (const juce::String& text, const juce::NormalisableRange<float>& range);
+    /** The value a typed text stands for, snapped into the parameter's range;
+        none when the text holds no number ("abc", "nan", "inf"). */
+    static std::optional<float> typedValue (const juce::AudioParameterFloat& parameter, const juce::String& text);
 
     float scale = 1.0f;
     float captionHeight = 34.0f;

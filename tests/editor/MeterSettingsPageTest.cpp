@@ -1,6 +1,7 @@
 #include "SettingsPageFixture.h"
 
 #include "gui/editor/MeterSettingsComponent.h"
+#include "support/GlobalLocale.h"
 
 TEST_F (SettingsPageTest, MeterPageSwitchesTheLiveTypeAndPutsTheOpeningTypeBack)
 {
@@ -188,4 +189,32 @@ TEST_F (SettingsPageTest, TypedTextThatIsNoNumberChangesNoSetting)
 
     box->setText ("1200", juce::sendNotificationSync);
     EXPECT_EQ (value (Setting::RmsWindow), 1200.0f);
+}
+
+// Under a locale the host set for its whole process the value bars show what they show under
+// the C locale ("1.5", not "1,5"), and read a typed decimal comma or point alike.
+TEST_F (SettingsPageTest, ValueBarsShowAndReadNumbersAlikeUnderAHostLocale)
+{
+    const GlobalLocale::Case german { "de_DE.UTF-8", GlobalLocale::named ("de_DE.UTF-8") };
+    OXLO_REQUIRE_LOCALE (german);
+    const GlobalLocale::Scoped scoped (*german.locale);
+    MeterSettingsComponent page (*processor);
+    auto& slider = child<juce::Slider> (page, "LEDclipLevel");
+    juce::Label* box = nullptr;
+    for (auto* c : slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (c))
+            box = label;
+    ASSERT_NE (box, nullptr);
+
+    slider.setValue (-1.25, juce::sendNotificationSync);
+    EXPECT_EQ (box->getText(), "-1.25");
+
+    for (const auto& [typed, expected] : { std::pair { "-2,5", -2.5f }, std::pair { "-3.75", -3.75f }, std::pair { "-0,5 dB", -0.5f } })
+    {
+        box->setText (typed, juce::sendNotificationSync);
+        EXPECT_FLOAT_EQ (value (Setting::LEDclipLevel), expected) << typed;
+    }
+
+    box->setText ("abc", juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (value (Setting::LEDclipLevel), -0.5f);
 }

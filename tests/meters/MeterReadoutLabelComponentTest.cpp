@@ -3,6 +3,7 @@
 #include "processor/dsp/Ballistics.h"
 
 #include "gui/meters/MeterReadoutLabelComponent.h"
+#include "support/GlobalLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,17 @@ TEST (MeterReadoutLabelComponent, TextAndColourPerMeterType)
         const auto reading = MeterReadoutLabelComponent::format (c.value, c.type, c.plainDb, c.threshold);
         EXPECT_EQ (reading.text, c.text) << "value " << c.value << " type " << c.type << " plain " << c.plainDb;
         EXPECT_EQ (reading.over, c.over) << "value " << c.value << " type " << c.type << " plain " << c.plainDb;
+    }
+
+    // The same texts while a host has set a locale for its whole process ("-6,0" before).
+    for (const auto& localeCase : GlobalLocale::hostLocales())
+    {
+        OXLO_REQUIRE_LOCALE (localeCase);
+        const GlobalLocale::Scoped scoped (*localeCase.locale);
+
+        for (const auto& c : cases)
+            EXPECT_EQ (MeterReadoutLabelComponent::format (c.value, c.type, c.plainDb, c.threshold).text, c.text)
+                << localeCase.name << ": value " << c.value << " type " << c.type << " plain " << c.plainDb;
     }
 }
 

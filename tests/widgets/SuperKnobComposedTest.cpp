@@ -113,29 +113,43 @@ TEST_F (KnobFixture, ValueLabelShowsTheBareNumber)
     EXPECT_EQ (SuperKnobComposed_Param::withoutUnit ("abc"), "abc");
 }
 
-TEST_F (KnobFixture, TypedTextGivesANumberInTheRangeNeverNaN)
+// The value field reads as the host's own field does (one reader for both); a text
+// that holds no number leaves the value, and the field shows it again.
+TEST_F (KnobFixture, TypedTextGivesANumberInTheRangeOrChangesNothing)
 {
+    constexpr float stays = -1000.0f;
     const struct { FloatParam::Index index; const char* typed; float expected; } cases[] = {
         { FloatParam::TrimL, "3,5", 3.5f },
         { FloatParam::TrimL, " -2.26 dB", -2.3f },        // snapped to the 0.1 step
         { FloatParam::DynEqFreq, "2400 Hz", 2400.0f },
+        { FloatParam::DynEqFreq, "2,4 kHz", 2400.0f },
         { FloatParam::TrimL, "99", 24.0f },
         { FloatParam::TrimL, "-1e999", -24.0f },
-        { FloatParam::TrimL, "letters", 0.0f },
-        { FloatParam::FilterHPF, "letters", 5.0f },       // the range value nearest 0
-        { FloatParam::TrimL, "nan", 0.0f },
-        { FloatParam::FilterHPF, "NaN", 5.0f },
-        { FloatParam::TrimL, "inf", 24.0f },
-        { FloatParam::TrimL, "-inf", -24.0f },
+        { FloatParam::TrimL, "letters", stays },
+        { FloatParam::FilterHPF, "letters", stays },
+        { FloatParam::TrimL, "", stays },
+        { FloatParam::TrimL, "nan", stays },
+        { FloatParam::FilterHPF, "NaN", stays },
+        { FloatParam::TrimL, "inf", stays },
+        { FloatParam::TrimL, "-inf", stays },
     };
     for (auto& c : cases)
     {
         auto& p = param (c.index);
         SuperKnobComposed_Param composed (p, resetValue (c.index));
         p = p.range.convertFrom0to1 (0.37f);   // somewhere else first
+        const auto before = p.get();
+        composed.syncFromBound();
+        const auto shownBefore = composed.getValueLabel().getText();
+
         composed.getValueLabel().setText (c.typed, juce::sendNotification);
-        EXPECT_NEAR (p.get(), c.expected, 1e-4f) << c.typed;
+        EXPECT_NEAR (p.get(), c.expected == stays ? before : c.expected, 1e-4f) << c.typed;
         EXPECT_FALSE (std::isnan (static_cast<juce::AudioProcessorParameter&> (p).getValue())) << c.typed;
+
+        if (c.expected == stays)
+        {
+            EXPECT_EQ (composed.getValueLabel().getText(), shownBefore) << c.typed;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "AaxTestHost.h"
 #include "aax/wrapper/OxloAAXWrapper.h"
+#include "support/GlobalLocale.h"
 #include "support/TempHome.h"
 #include <gtest/gtest.h>
 
@@ -78,6 +79,40 @@ TEST_F (AAXAdapter, NamesAndTextsComeFromTheProcessorsParameters)
     EXPECT_STREQ (name.Get(), "Mono");
     EXPECT_EQ (effect->GetParameterDefaultNormalizedValue ("TrimL", &value), 0);
     EXPECT_EQ (value, 0.5);
+}
+
+// A value typed in the AAX host's field reads as in the VST3 and VST2 hosts' fields and the
+// window's, while the host has a decimal-comma locale for its whole process; a text that
+// holds no number is refused and leaves the value.
+TEST_F (AAXAdapter, TypedTextsReadAsInTheWindowAndOnesWithoutANumberAreRefused)
+{
+    const GlobalLocale::Scoped scoped (GlobalLocale::commaPunctuation());
+    const struct { const char* id; const char* typed; const char* shown; } cases[] = {
+        { "TrimL", "1,5", "1.5 dB" },
+        { "TrimL", "-12,3 dB", "-12.3 dB" },
+        { "DynEqFreq", "2,4 kHz", "2400 Hz" },
+        { "DynEqDepth", "37,5 %", "38 %" },
+        { "TrimL", "abc", nullptr },
+        { "DynEqFreq", "", nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        double value = -1.0;
+        const auto result = effect->GetParameterValueFromString (c.id, &value, AAX_CString (c.typed));
+
+        if (c.shown == nullptr)
+        {
+            EXPECT_NE (result, 0) << c.id << " \"" << c.typed << "\"";
+            EXPECT_EQ (value, -1.0) << c.id << " \"" << c.typed << "\"";
+            continue;
+        }
+
+        ASSERT_EQ (result, 0) << c.id << " \"" << c.typed << "\"";
+        AAX_CString text;
+        EXPECT_EQ (effect->GetParameterStringFromValue (c.id, value, &text, 32), 0);
+        EXPECT_STREQ (text.Get(), c.shown) << c.id << " \"" << c.typed << "\"";
+    }
 }
 
 TEST_F (AAXAdapter, ValuesThatAreNotNumbersReachNeitherTheProcessorNorTheHost)

@@ -3,6 +3,7 @@
 // controller, a state load after a host left switches between off and on. And what every
 // host expects unasked: the floating-point mode of its audio thread is its own after a block.
 
+#include "tests/support/GlobalLocale.h"
 #include "tests/support/PendingMessages.h"
 #include "tools/host/HostedPlugin.h"
 
@@ -360,6 +361,176 @@ TEST (HostRulesVst3, TheControllerHandsBackNoNaN)
     }
 
     hosted->instance().releaseResources();
+}
+
+namespace
+{
+    /** Texts a user types into the host's own field for a parameter, and the text of
+        the value each gives; none for a text the plug-in must refuse. */
+    struct TypedCase
+    {
+        const char* title;
+        const char* typed;
+        const char* shown;
+    };
+
+    const TypedCase typedCases[] = {
+        { "TrimL", "1,5", "1.5 dB" },
+        { "TrimL", "-12,3 dB", "-12.3 dB" },
+        { "TrimR", "0,37", "0.4 dB" },
+        { "TrimMid", "-3.5", "-3.5 dB" },
+        { "DynEqFreq", "2,4 kHz", "2400 Hz" },
+        { "FilterLPF", "14474 Hz", "14474 Hz" },
+        { "DynEqDepth", "37,5 %", "38 %" },
+        { "TrimL", "abc", nullptr },
+        { "DynEqFreq", "abc", nullptr },
+        { "TrimSide", "", nullptr },
+        { "FilterHPF", "nan", nullptr },
+    };
+
+    /** The German locale, as a host sets it for its whole process. */
+    const GlobalLocale::Case german { "de_DE.UTF-8", GlobalLocale::named ("de_DE.UTF-8") };
+}
+
+// A value typed in the host's own field while the host has a German locale for its whole
+// process: read as the window's field reads it (a point or a comma, the unit, kHz), its text
+// is the C locale's, and a text that holds no number is refused (kResultFalse, no value).
+TEST (HostRulesVst3, TypedTextsReadAsInTheWindowAndOnesWithoutANumberAreRefused)
+{
+    OXLO_REQUIRE_LOCALE (german);
+    auto hosted = loadPrepared (vst3);
+    ASSERT_NE (hosted, nullptr);
+    RawController raw (*hosted);
+    ASSERT_TRUE (raw.isConnected());
+    auto& controller = raw.get();
+    const GlobalLocale::Scoped scoped (*german.locale);
+
+    for (const auto& c : typedCases)
+    {
+        const auto id = raw.idOf (c.title);
+        ASSERT_TRUE (id.has_value()) << c.title;
+
+        Vst::String128 text {};
+        const juce::String typedText (c.typed);
+        const auto typed = typedText.toUTF16();
+        std::copy (typed.getAddress(), typed.getAddress() + typed.length(), text);
+        Vst::ParamValue value = -1.0;
+        const auto result = controller.getParamValueByString (*id, text, value);
+
+        if (c.shown == nullptr)
+        {
+            EXPECT_NE (result, kResultOk) << c.title << " \"" << c.typed << "\"";
+            EXPECT_EQ (value, -1.0) << c.title << " \"" << c.typed << "\"";
+            continue;
+        }
+
+        ASSERT_EQ (result, kResultOk) << c.title << " \"" << c.typed << "\"";
+        Vst::String128 shown {};
+        ASSERT_EQ (controller.getParamStringByValue (*id, value, shown), kResultOk);
+        EXPECT_EQ (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (shown))), c.shown)
+            << c.title << " \"" << c.typed << "\"";
+    }
+
+    hosted->instance().releaseResources();
+}
+
+// The same through VST2's effString2Parameter: a refused text answers 0 and leaves the value.
+TEST (HostRulesVst2, TypedTextsReadAsInTheWindowAndOnesWithoutANumberAreRefused)
+{
+    OXLO_REQUIRE_LOCALE (german);
+    auto hosted = loadPrepared (vst2);
+    ASSERT_NE (hosted, nullptr);
+    auto* effect = static_cast<AEffect*> (hosted->instance().getPlatformSpecificData());
+    ASSERT_NE (effect, nullptr);
+    const GlobalLocale::Scoped scoped (*german.locale);
+
+    for (const auto& c : typedCases)
+    {
+        auto* parameter = hosted->findParameter (c.title);
+        ASSERT_NE (parameter, nullptr) << c.title;
+        const auto index = parameter->getParameterIndex();
+        effect->setParameter (effect, index, 0.37f);
+        const auto before = effect->getParameter (effect, index);
+
+        std::string text (c.typed);
+        const auto answer = effect->dispatcher (effect, effString2Parameter, index, 0, text.data(), 0.0f);
+
+        if (c.shown == nullptr)
+        {
+            EXPECT_EQ (answer, 0) << c.title << " \"" << c.typed << "\"";
+            EXPECT_EQ (effect->getParameter (effect, index), before) << c.title << " \"" << c.typed << "\"";
+            continue;
+        }
+
+        EXPECT_EQ (answer, 1) << c.title << " \"" << c.typed << "\"";
+        char shown[64] {};
+        effect->dispatcher (effect, effGetParamDisplay, index, 0, shown, 0.0f);
+        EXPECT_STREQ (shown, c.shown) << c.title << " \"" << c.typed << "\"";
+    }
+
+    hosted->instance().releaseResources();
+}
+
+// The state a host stores in its project, and the parameters' texts, while the host has set a
+// locale for its whole process (JUCE's number text took it: "0,508", "2.346,0"): byte for byte
+// what the C locale gives, and the values come back.
+TEST_P (HostRules, UnderAHostLocaleTheStateAndTextsAreTheCLocales)
+{
+    auto hosted = loadPrepared (GetParam());
+    ASSERT_NE (hosted, nullptr);
+    auto& plugin = hosted->instance();
+    juce::Random random (38);
+
+    for (auto* p : plugin.getParameters())
+        p->setValueNotifyingHost (juce::jmap (random.nextFloat(), 0.02f, 0.98f));
+
+    processTone (plugin);
+    runPendingMessages();
+
+    const auto written = [&]
+    {
+        juce::MemoryBlock state;
+        juce::String error;
+        EXPECT_TRUE (hosted->currentState (state, error)) << error;
+        juce::StringArray texts;
+
+        // VST2 gives no text for a value other than the current one (JUCE's hosting makes one).
+        for (auto* p : plugin.getParameters())
+            texts.add (p->getCurrentValueAsText() + " | " + (hosted->isVST3() ? p->getText (0.508f, 1024) : juce::String()));
+
+        return std::pair { state, texts.joinIntoString ("\n") };
+    };
+
+    const auto restoredValues = [&] (const juce::MemoryBlock& state)
+    {
+        for (auto* p : plugin.getParameters())
+            p->setValueNotifyingHost (0.5f);
+
+        hosted->restoreState (state);
+        runPendingMessages();
+        std::vector<float> values;
+
+        for (auto* p : plugin.getParameters())
+            values.push_back (p->getValue());
+
+        return values;
+    };
+
+    // Restored once first: a restore settles values a host may set apart (the linked trims).
+    const auto fromC = restoredValues (written().first);
+    const auto inC = written();
+
+    for (const auto& localeCase : GlobalLocale::hostLocales())
+    {
+        OXLO_REQUIRE_LOCALE (localeCase);
+        const GlobalLocale::Scoped scoped (*localeCase.locale);
+        const auto underHost = written();
+        EXPECT_EQ (underHost.first, inC.first) << localeCase.name;
+        EXPECT_EQ (underHost.second, inC.second) << localeCase.name;
+        EXPECT_EQ (restoredValues (underHost.first), fromC) << localeCase.name;
+    }
+
+    plugin.releaseResources();
 }
 
 // A host hands process() buses of more channels than the plug-in was set up for: a block of
