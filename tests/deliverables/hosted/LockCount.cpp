@@ -1,22 +1,45 @@
 #include "LockCount.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <link.h>
 #include <pthread.h>
 
 #include <algorithm>
 #include <cstdio>
 
-// The C library's own entry points behind pthread_mutex_lock and pthread_mutex_trylock,
-// exported under these names (in their first symbol version, x86-64's) since long ago:
-// bound at link time, so the replacements need no look-up, which could itself lock.
-__asm__ (".symver libcMutexLock,__pthread_mutex_lock@GLIBC_2.2.5");
-__asm__ (".symver libcMutexTrylock,__pthread_mutex_trylock@GLIBC_2.2.5");
-extern "C" int libcMutexLock (pthread_mutex_t*);
-extern "C" int libcMutexTrylock (pthread_mutex_t*);
-
 namespace
 {
+using LockFunction = int (*) (pthread_mutex_t*);
+
+/** The C library's own lock functions, past any other replacement of them (a sanitizer's
+    runtime replaces them too, and binds its own to the C library's only once it starts). */
+struct LibcLocks
+{
+    LockFunction lock = nullptr, trylock = nullptr;
+
+    LibcLocks()
+    {
+        if (auto* c = dlopen ("libc.so.6", RTLD_NOW | RTLD_NOLOAD))
+        {
+            lock = reinterpret_cast<LockFunction> (dlvsym (c, "pthread_mutex_lock", "GLIBC_2.2.5"));
+            trylock = reinterpret_cast<LockFunction> (dlvsym (c, "pthread_mutex_trylock", "GLIBC_2.2.5"));
+            dlclose (c);
+        }
+
+        if (lock == nullptr || trylock == nullptr)
+            std::abort();
+    }
+};
+
+// Looked up at the first lock, which comes before this file's static objects are made.
+const LibcLocks& libc()
+{
+    static const LibcLocks functions;
+    return functions;
+}
+
 thread_local LockCount* current = nullptr;
 
 struct Range
@@ -96,7 +119,7 @@ std::string LockCount::firstCallers() const
 
 extern "C" int pthread_mutex_trylock (pthread_mutex_t* mutex)
 {
-    const auto result = libcMutexTrylock (mutex);
+    const auto result = libc().trylock (mutex);
 
     if (auto* count = current; count != nullptr && result == 0)
         count->note (reinterpret_cast<std::uintptr_t> (__builtin_return_address (0)), mutex, false);
@@ -109,12 +132,12 @@ extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
     auto* count = current;
 
     if (count == nullptr)
-        return libcMutexLock (mutex);
+        return libc().lock (mutex);
 
     // A lock that a try would not have had is one the thread waited for.
-    const auto tried = libcMutexTrylock (mutex);
+    const auto tried = libc().trylock (mutex);
     const bool waited = tried == EBUSY;
-    const auto result = tried == 0 ? 0 : libcMutexLock (mutex);
+    const auto result = tried == 0 ? 0 : libc().lock (mutex);
 
     if (result == 0)
         count->note (reinterpret_cast<std::uintptr_t> (__builtin_return_address (0)), mutex, waited);
