@@ -12,6 +12,9 @@ public:
 
     void join (LinkedTrim& trim)
     {
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            messageThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
+
         const juce::ScopedLock sl (lock);
         trims.add (&trim);
         if (trim.link.get())
@@ -20,7 +23,10 @@ public:
             startTimer (idleTickMs);
     }
 
-    /** True when no instance is left. */
+    /** True when no instance is left: the caller then holds a reference to this tick that
+        it must let go of where no callback can run (see ~LinkedTrim). Any other instance
+        lets go of its reference here, while the instances still in the list hold theirs: so
+        the last reference never goes with an instance that found others in the list. */
     bool leave (LinkedTrim& trim)
     {
         const juce::ScopedLock sl (lock);
@@ -35,7 +41,11 @@ public:
             notified.wait (1);
         }
 
-        return trims.isEmpty();
+        if (trims.isEmpty())
+            return true;
+
+        trim.ticker.reset();
+        return false;
     }
 
     void hurry()
@@ -50,12 +60,20 @@ public:
         return getTimerInterval();
     }
 
+    /** Lock-free, so the audio thread may ask: the thread the tick last ran on, or that
+        an instance joined from while it was the message thread. */
+    bool isMessageThread() const noexcept
+    {
+        return juce::Thread::getCurrentThreadId() == messageThread.load (std::memory_order_relaxed);
+    }
+
 private:
     void timerCallback() override
     {
         // The last instance may be deleted inside its notification, and with it the last
         // reference to this tick: this one keeps it until the callback is done with it.
         const juce::SharedResourcePointer<Ticker> keptUntilReturn;
+        messageThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
         const juce::ScopedLock sl (lock);
 
         // A host running a modal loop inside a notification lets the next tick in early.
@@ -102,6 +120,7 @@ private:
     LinkedTrim* notifying = nullptr;              // the instance the tick is telling the host about
     juce::Thread::ThreadID notifyingThread {};
     juce::WaitableEvent notified;
+    std::atomic<juce::Thread::ThreadID> messageThread { nullptr };
 };
 
 LinkedTrim::LinkedTrim (juce::AudioParameterFloat& trimRIn, juce::AudioParameterBool& linkIn)
@@ -116,6 +135,7 @@ LinkedTrim::~LinkedTrim()
 {
     link.removeListener (this);
 
+    // Any other instance has let go of its reference in leave().
     if (! (*ticker)->leave (*this))
         return;
 
@@ -156,6 +176,8 @@ void LinkedTrim::tick()
 void LinkedTrim::parameterValueChanged (int, float newValue)
 {
     // May come from the audio thread (a host's automation): there the tick's look finds it.
-    if (newValue >= 0.5f && juce::MessageManager::existsAndIsCurrentThread())
+    // The message manager's own question takes a lock that the message thread holds on
+    // every event of a host's run loop, so the tick's note of its thread answers instead.
+    if (newValue >= 0.5f && (*ticker)->isMessageThread())
         (*ticker)->hurry();
 }

@@ -38,7 +38,7 @@ public:
     static constexpr int linkedTickMs = 20;   // while Link is on somewhere or a change waits
     static constexpr int idleTickMs = 1000;   // otherwise: a look for Link switched on by automation
 
-    /** The shared tick's interval in ms now; 0 while no instance exists. */
+    /** The shared tick's interval in ms now; 0 while no instance exists. Message thread. */
     static int tickIntervalMs();
 
 private:
@@ -50,7 +50,7 @@ private:
     juce::AudioParameterFloat& trimR;
     juce::AudioParameterBool& link;
     std::atomic<bool> pending { false };
-    std::optional<juce::SharedResourcePointer<Ticker>> ticker;   // released in the destructor, see there
+    std::optional<juce::SharedResourcePointer<Ticker>> ticker;   // released in Ticker::leave or the destructor, see there
 
     JUCE_DECLARE_NON_COPYABLE (LinkedTrim)
 };

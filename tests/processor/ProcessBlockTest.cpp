@@ -288,7 +288,8 @@ TEST_F (Block, TheLinkTickTellsTheHostWithoutHoldingWhatMakingAnInstanceNeeds)
 }
 
 // Instances made and deleted on a host thread, with Link on, while the message thread runs
-// the tick: the last one of each round takes the shared timer with it.
+// the tick: the last one of each round takes the shared timer with it. Every other round
+// deletes the two on two threads at once, where either may leave the tick last.
 TEST_F (Block, InstancesComeAndGoOnAHostThreadWhileTheLinkTickRuns)
 {
     p.reset();
@@ -309,6 +310,20 @@ TEST_F (Block, InstancesComeAndGoOnAHostThreadWhileTheLinkTickRuns)
                 instances.back()->processBlock (buffer, none);
             }
             std::this_thread::sleep_for (std::chrono::milliseconds (3 * LinkedTrim::linkedTickMs));
+
+            if (round % 2 == 1)
+            {
+                std::atomic<int> ready { 0 };
+                std::vector<std::thread> deleting;
+                for (auto& instance : instances)
+                    deleting.emplace_back ([&] {
+                        for (++ready; ready < 2;)
+                            std::this_thread::yield();
+                        instance.reset();
+                    });
+                for (auto& t : deleting)
+                    t.join();
+            }
         }
         done = true;
     });

@@ -324,3 +324,8 @@ MeterProbe::Reading MeterProbe::read() const
 {
     return { processor->readMeters(), processor->meterType.load (relaxed) };
 }
+
+const juce::CriticalSection& MeterProbe::callbackLock() const
+{
+    return processor->getCallbackLock();
+}

@@ -35,6 +35,9 @@ public:
     /** The meter results as the processor holds them now. */
     Reading read() const;
 
+    /** The processor's callback lock, which the format wrappers hold around every block. */
+    const juce::CriticalSection& callbackLock() const;
+
 private:
     explicit MeterProbe (const Processor* p) : processor (p) {}
 

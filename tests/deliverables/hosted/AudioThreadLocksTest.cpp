@@ -1,0 +1,241 @@
+// Both deliverables hosted in this process, with an audio thread of their own that automates
+// every parameter in every block (Link on and off by turns), as a host's automation does:
+// the plug-in's code on that thread must take no lock, so that it never waits for the
+// message thread, also while the message thread loads states and the host syncs its VST3
+// controller. The only lock counted apart is the wrappers' callback lock around a block,
+// which nothing of the plug-in's takes elsewhere: it must never be waited for either.
+
+#include "LockCount.h"
+#include "tests/support/PendingMessages.h"
+#include "tools/host/HostedPlugin.h"
+#include "tools/host/MeterProbe.h"
+
+#include <pluginterfaces/vst2.x/aeffect.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace
+{
+    struct Format
+    {
+        const char* name;
+        const char* path;
+    };
+
+    void PrintTo (const Format& f, std::ostream* os) { *os << f.name; }
+
+    constexpr Format formats[] = { { "VST3", OXLO_VST3_PATH }, { "VST2", OXLO_VST2_PATH } };
+    constexpr int blockSize = 64;
+    constexpr double sampleRate = 192000.0;
+
+    /** Hears what the plug-in reports to the host about its parameters. */
+    struct HostEars : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++changes; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        std::atomic<int> changes { 0 };
+    };
+
+    class AudioThreadLocks : public ::testing::TestWithParam<Format>
+    {
+    protected:
+        void SetUp() override
+        {
+            juce::String error;
+            hosted = HostedPlugin::load (juce::File (GetParam().path), sampleRate, blockSize, error);
+            ASSERT_NE (hosted, nullptr) << error;
+            auto& plugin = hosted->instance();
+            const auto stereo = juce::AudioChannelSet::stereo();
+            ASSERT_TRUE (plugin.setBusesLayout ({ { stereo }, { stereo } }));
+            plugin.setRateAndBufferSizeDetails (sampleRate, blockSize);
+            plugin.prepareToPlay (sampleRate, blockSize);
+            probe = MeterProbe::find (*hosted, error);
+            ASSERT_NE (probe, nullptr) << error;
+
+            // The VST2 is driven through its own entry points: JUCE's VST2 hosting holds a
+            // lock of its own around every call, the message thread's state loads too.
+            if (! hosted->isVST3())
+                effect = static_cast<AEffect*> (plugin.getPlatformSpecificData());
+
+            const auto* object = plugin.getPlatformSpecificData();
+            module = effect != nullptr ? reinterpret_cast<const void*> (effect->dispatcher)
+                                       : *static_cast<const void* const*> (object);   // the component's virtual table
+        }
+
+        void TearDown() override
+        {
+            if (hosted != nullptr)
+                hosted->instance().releaseResources();
+        }
+
+        /** Every parameter to one of two values by turns, then a block. */
+        void automatedBlock (int index, juce::AudioBuffer<float>& buffer)
+        {
+            const auto value = index % 2 == 0 ? 0.75f : 0.25f;
+            auto& plugin = hosted->instance();
+
+            if (effect != nullptr)
+            {
+                for (int i = 0; i < effect->numParams; ++i)
+                    effect->setParameter (effect, i, value);
+
+                effect->processReplacing (effect, const_cast<float**> (buffer.getArrayOfWritePointers()), const_cast<float**> (buffer.getArrayOfWritePointers()), blockSize);
+                return;
+            }
+
+            for (auto* p : plugin.getParameters())
+                p->setValue (value);
+
+            juce::MidiBuffer midi;
+            plugin.processBlock (buffer, midi);
+        }
+
+        struct Counts
+        {
+            int blocks = 0, locks = 0, waits = 0;
+            std::string callers;
+        };
+
+        /** Automated blocks on an audio thread until messageThread returns false; the
+            message thread meanwhile calls it over and over. */
+        template <typename MessageThread>
+        Counts run (MessageThread&& messageThread)
+        {
+            Counts counts;
+            std::atomic<bool> stop { false };
+            std::thread audio ([&]
+            {
+                juce::AudioBuffer<float> buffer (2, blockSize);
+                buffer.clear();
+                automatedBlock (1, buffer);   // the thread's first block, outside the count
+                const LockCount count (module, &probe->callbackLock());
+
+                while (! stop.load())
+                    automatedBlock (counts.blocks++, buffer);
+
+                counts.locks = count.locks();
+                counts.waits = count.waits();
+                counts.callers = count.firstCallers();
+            });
+
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+
+            while (messageThread() && std::chrono::steady_clock::now() < end)
+                runPendingMessages();
+
+            stop = true;
+            audio.join();
+            RecordProperty ("blocks", counts.blocks);
+            RecordProperty ("locks", counts.locks);
+            RecordProperty ("waits", counts.waits);
+            return counts;
+        }
+
+        /** Lets the message thread's timers run for a while. */
+        static void runMessagesFor (std::chrono::milliseconds time)
+        {
+            const auto end = std::chrono::steady_clock::now() + time;
+
+            while (std::chrono::steady_clock::now() < end)
+            {
+                runPendingMessages();
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            }
+        }
+
+        std::unique_ptr<HostedPlugin> hosted;
+        std::unique_ptr<MeterProbe> probe;
+        AEffect* effect = nullptr;
+        const void* module = nullptr;
+    };
+}
+
+// Nothing else runs: no lock at all, and the host hears nothing back of its own values.
+TEST_P (AudioThreadLocks, EveryParameterAutomatedInEveryBlockTakesNoLock)
+{
+    HostEars ears;
+    hosted->instance().addListener (&ears);
+    int rounds = 0;
+    const auto counts = run ([&]
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        return ++rounds < 300;
+    });
+
+    runMessagesFor (std::chrono::milliseconds (200));
+    hosted->instance().removeListener (&ears);
+
+    EXPECT_GT (counts.blocks, 100);
+    EXPECT_EQ (counts.locks, 0) << "in " << counts.blocks << " blocks, first at" << counts.callers;
+    EXPECT_EQ (counts.waits, 0) << "in " << counts.blocks << " blocks";
+    EXPECT_EQ (ears.changes.load(), 0) << "host values reported back to the host";
+}
+
+// The message thread loads two states by turns (every parameter changes with each, and
+// their listeners hear of it), while the VST3 host syncs its edit controller with the
+// automated values.
+TEST_P (AudioThreadLocks, WhileTheMessageThreadLoadsStatesTheAudioThreadNeverWaits)
+{
+    auto& plugin = hosted->instance();
+    juce::MemoryBlock states[2];
+
+    for (int s = 0; s < 2; ++s)
+    {
+        for (auto* p : plugin.getParameters())
+            p->setValueNotifyingHost (s == 0 ? 0.1f : 0.9f);
+
+        plugin.getStateInformation (states[s]);
+    }
+
+    int loads = 0;
+    const auto counts = run ([&]
+    {
+        const auto& state = states[loads % 2];
+        plugin.setStateInformation (state.getData(), (int) state.getSize());
+        return ++loads < 400;
+    });
+
+    EXPECT_GT (counts.blocks, 100);
+    EXPECT_EQ (counts.waits, 0) << "in " << counts.blocks << " blocks during " << loads << " state loads";
+    EXPECT_EQ (counts.locks, 0) << "in " << counts.blocks << " blocks, first at" << counts.callers;
+}
+
+INSTANTIATE_TEST_SUITE_P (Deliverables, AudioThreadLocks, ::testing::ValuesIn (formats),
+                          [] (const auto& test) { return std::string (test.param.name); });
+
+TEST (LockCount, SeesTheModulesLocksAndWaits)
+{
+    // The tests above would pass on a count that counts nothing. This binary's own code
+    // stands for the module here.
+    juce::CriticalSection lock, ignored;
+    const LockCount count (reinterpret_cast<const void*> (&runPendingMessages), &ignored);
+    { const juce::ScopedLock held (lock); }
+    { const juce::ScopedTryLock tried (lock); }
+    { const juce::ScopedLock held (ignored); }
+
+    std::atomic<bool> taken { false }, release { false };
+    std::thread other ([&]
+    {
+        const juce::ScopedLock held (lock);
+        taken = true;
+
+        while (! release.load())
+            std::this_thread::yield();
+    });
+
+    while (! taken.load())
+        std::this_thread::yield();
+
+    std::thread releaser ([&] { std::this_thread::sleep_for (std::chrono::milliseconds (20)); release = true; });
+    { const juce::ScopedLock held (lock); }
+    other.join();
+    releaser.join();
+
+    EXPECT_EQ (count.locks(), 3);
+    EXPECT_EQ (count.waits(), 1);
+}
