@@ -17,10 +17,10 @@ public:
 
         const juce::ScopedLock sl (lock);
         trims.add (&trim);
-        if (trim.link.get())
+        // The first tick comes quickly even while idle: until it has run, the listeners
+        // cannot tell the message thread and leave Link switched on to the idle look.
+        if (trim.link.get() || ! isTimerRunning())
             setInterval (linkedTickMs);
-        else if (! isTimerRunning())
-            startTimer (idleTickMs);
     }
 
     /** True when no instance is left: the caller then holds a reference to this tick that

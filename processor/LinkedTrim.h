@@ -12,10 +12,10 @@
 
     One tick serves every instance of the process. It is quick (linkedTickMs) while Link
     is on in some instance or a notification waits, and otherwise only looks now and then
-    (idleTickMs): a host's automation can switch Link on from the audio thread, which may
-    neither start a timer (a lock) nor post a message (a lock and an allocation), so the
-    message thread has to look for it. Link switched on from the message thread (the
-    window, a preset, a state) makes the tick quick at once. */
+    (idleTickMs): Link may be switched on where the tick may neither be started (a lock)
+    nor sent a message (a lock and an allocation), so the message thread has to look for
+    it. Link switched on from the message thread (the window, a preset, a state, a host's
+    automation, whose listeners the wrappers tell there) makes the tick quick at once. */
 class LinkedTrim : private juce::AudioProcessorParameter::Listener
 {
 public:

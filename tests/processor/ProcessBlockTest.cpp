@@ -202,7 +202,8 @@ TEST_F (Block, TheLinkTickIsQuickOnlyWhileLinkIsOnAndStillTellsTheHost)
     auto& trimR = *p->floatParams[FloatParam::TrimR];
     trimR.addListener (&counter);
     auto other = makeProcessor (48000.0, 2);
-    EXPECT_EQ (LinkedTrim::tickIntervalMs(), LinkedTrim::idleTickMs);
+    // The first tick comes quickly, to learn the message thread, and leaves the tick idle.
+    EXPECT_TRUE (waitFor ([] { return LinkedTrim::tickIntervalMs() == LinkedTrim::idleTickMs; }));
 
     for (const bool fromAutomation : { false, true })
     {

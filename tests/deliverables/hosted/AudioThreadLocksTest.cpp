@@ -205,6 +205,65 @@ TEST_P (AudioThreadLocks, WhileTheMessageThreadLoadsStatesTheAudioThreadNeverWai
     EXPECT_EQ (counts.locks, 0) << "in " << counts.blocks << " blocks, first at" << counts.callers;
 }
 
+// What the audio thread only stores still reaches every listener: Link and TrimL automated
+// on the audio thread, the Link follow moves TrimR on the message thread and tells the host.
+TEST_P (AudioThreadLocks, AValueStoredOnTheAudioThreadReachesTheListenersAndTheHost)
+{
+    constexpr int link = 4, trimL = 0, trimR = 1;
+    constexpr float trim = 0.8f;
+
+    struct TrimREars : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            if (index == trimR)
+                heard = value;
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        std::atomic<float> heard { -1.0f };
+    } ears;
+
+    auto& plugin = hosted->instance();
+    const auto& parameters = plugin.getParameters();
+    ASSERT_EQ (parameters[link]->getName (16), "Link");
+    ASSERT_EQ (parameters[trimR]->getName (16), "TrimR");
+    plugin.addListener (&ears);
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        buffer.clear();
+
+        for (int block = 0; block < 4; ++block)
+        {
+            if (effect != nullptr)
+            {
+                effect->setParameter (effect, link, 1.0f);
+                effect->setParameter (effect, trimL, trim);
+                auto** channels = const_cast<float**> (buffer.getArrayOfWritePointers());
+                effect->processReplacing (effect, channels, channels, blockSize);
+                continue;
+            }
+
+            parameters[link]->setValue (1.0f);
+            parameters[trimL]->setValue (trim);
+            juce::MidiBuffer midi;
+            plugin.processBlock (buffer, midi);
+        }
+    });
+    audio.join();
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (3);
+
+    while (ears.heard.load() != trim && std::chrono::steady_clock::now() < end)
+        runMessagesFor (std::chrono::milliseconds (10));
+
+    plugin.removeListener (&ears);
+    EXPECT_EQ (ears.heard.load(), trim) << "the host was not told of the followed TrimR";
+    EXPECT_EQ (parameters[trimR]->getValue(), trim);
+}
+
 INSTANTIATE_TEST_SUITE_P (Deliverables, AudioThreadLocks, ::testing::ValuesIn (formats),
                           [] (const auto& test) { return std::string (test.param.name); });
 
