@@ -3,6 +3,7 @@
 #include "processor/ParameterText.h"
 
 #include <cmath>
+#include <limits>
 
 namespace HostParam
 {
@@ -109,6 +110,17 @@ juce::NormalisableRange<float> rangeKeepingValueOnNaN (const juce::NormalisableR
     guarded.skew = range.skew;
     guarded.symmetricSkew = range.symmetricSkew;
     return guarded;
+}
+
+float ChoiceParameter::getValueForText (const juce::String& text) const
+{
+    const auto index = ParameterText::readChoice (choices, text);
+    return index < 0 ? std::numeric_limits<float>::quiet_NaN() : convertTo0to1 ((float) index);
+}
+
+float BoolParameter::getValueForText (const juce::String& text) const
+{
+    return ParameterText::readSwitch (text);
 }
 
 void BoolParameter::setValue (float newValue)

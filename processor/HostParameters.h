@@ -82,7 +82,17 @@ namespace HostParam
     };
 
     using FloatParameter = RangedParameter<juce::AudioParameterFloat>;
-    using ChoiceParameter = RangedParameter<juce::AudioParameterChoice>;
+
+    class ChoiceParameter : public RangedParameter<juce::AudioParameterChoice>
+    {
+    public:
+        using RangedParameter::RangedParameter;
+
+    private:
+        // The framework's selects the first choice for a text that names none; this
+        // gives NaN, which every wrapper refuses, so the choice stays.
+        float getValueForText (const juce::String& text) const override;
+    };
 
     class BoolParameter : public juce::AudioParameterBool
     {
@@ -94,6 +104,10 @@ namespace HostParam
         // Private in the framework's class too; every wrapper and setter reaches it through
         // the base's public setValue.
         void setValue (float newValue) override;
+
+        // The framework's reads any text that is no word of a switch as off; this gives
+        // NaN for it, which every wrapper refuses, so the switch stays.
+        float getValueForText (const juce::String& text) const override;
     };
 }
 

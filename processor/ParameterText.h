@@ -22,4 +22,14 @@ namespace ParameterText
         in thousands), as a float within float's range; NaN when the text holds
         no number, which every wrapper refuses, so the value stays. */
     float readValue (const juce::String& text, bool inHertz);
+
+    /** The index of the choice a text names, in the host's field: spaces around it
+        and the case of ASCII letters do not count; -1 when it names none, which
+        the parameter turns into NaN for the wrappers to refuse. */
+    int readChoice (const juce::StringArray& choices, const juce::String& text);
+
+    /** A switch typed in the host's field: 1 for "on", "yes", "true" or a number
+        other than 0, 0 for "off", "no", "false" or 0 (case and spaces around it
+        aside); NaN for a text that is none of these. */
+    float readSwitch (const juce::String& text);
 }

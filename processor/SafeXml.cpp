@@ -1,5 +1,7 @@
 #include "processor/SafeXml.h"
 
+#include "processor/AsciiText.h"
+
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -150,23 +152,6 @@ float clampUnit (float value) noexcept
 
 bool tagIs (const juce::XmlElement& xml, juce::StringRef tag)
 {
-    // The framework's case-blind comparison goes through the C library's
-    // upper case, which follows the process's locale: under a Turkish one 'i'
-    // becomes a dotted capital I and no longer matches 'I'. Our tags are
-    // ASCII, so only ASCII letters fold; every other character must match.
-    const auto folded = [] (juce::juce_wchar c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    auto a = xml.getTagName().getCharPointer();
-    auto b = tag.text;
-
-    for (;;)
-    {
-        const auto c = a.getAndAdvance();
-
-        if (folded (c) != folded (b.getAndAdvance()))
-            return false;
-
-        if (c == 0)
-            return true;
-    }
+    return AsciiText::equalsIgnoringCase (xml.getTagName(), tag);
 }
 }

@@ -206,6 +206,55 @@ TEST_P (HostLocale, TypedTextsReadWithAPointOrACommaAndTheUnit)
     EXPECT_EQ (p.floatParams[FloatParam::FilterLPF]->convertFrom0to1 (lpf.getValueForText (lpf.getCurrentValueAsText())), 14474.0f);
 }
 
+// A choice or a switch typed in the host's field reads as its shown text does, whatever
+// the case (under a Turkish locale too: "BPF WIDE"); a text that names none is refused.
+TEST_P (HostLocale, TypedChoicesAndSwitchesReadTheirOwnWordsAndOthersAreRefused)
+{
+    const auto& localeCase = GetParam();
+    OXLO_REQUIRE_LOCALE (localeCase);
+
+    const GlobalLocale::Scoped scoped (*localeCase.locale);
+    Processor p;
+    constexpr float none = -1.0f;
+    const struct { HostParam::Index index; const char* typed; float expected; } cases[] = {
+        { HostParam::Monitor, "RL", 1.0f },
+        { HostParam::Monitor, " sc ", 8.0f },
+        { HostParam::DynEqType, "BPF WIDE", 1.0f },
+        { HostParam::FilterHPFtype, "24dB", 4.0f },
+        { HostParam::Monitor, "abc", none },
+        { HostParam::FilterHPFtype, "", none },
+        { HostParam::DynEqType, "BPF", none },
+        { HostParam::Link, "On", 1.0f },
+        { HostParam::MuteL, "off", 0.0f },
+        { HostParam::MuteL, "TRUE", 1.0f },
+        { HostParam::PolarityL, "1", 1.0f },
+        { HostParam::PolarityL, "0,0", 0.0f },
+        { HostParam::Link, "abc", none },
+        { HostParam::Link, "", none },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessorParameter& parameter = *p.getParameters()[c.index];
+        const auto normalised = parameter.getValueForText (c.typed);
+
+        if (c.expected == none)
+            EXPECT_TRUE (std::isnan (normalised)) << parameter.getName (32) << " \"" << c.typed << "\" read as " << normalised;
+        else
+            EXPECT_EQ (juce::roundToInt (normalised * (float) (parameter.getNumSteps() - 1)), (int) c.expected)
+                << parameter.getName (32) << " \"" << c.typed << "\"";
+    }
+
+    // Every shown text typed back gives its own value.
+    for (auto* parameter : p.getParameters())
+        if (parameter->isDiscrete())
+            for (int step = 0; step < parameter->getNumSteps(); ++step)
+            {
+                const auto value = (float) step / (float) (parameter->getNumSteps() - 1);
+                EXPECT_EQ (parameter->getValueForText (parameter->getText (value, 1024)), value) << parameter->getName (32) << " step " << step;
+            }
+}
+
 INSTANTIATE_TEST_SUITE_P (HostLocales, HostLocale, ::testing::ValuesIn (GlobalLocale::hostLocales()), GlobalLocale::CaseName());
 
 // Under a Turkish locale the C library's upper case of 'i' is a dotted capital
