@@ -1,7 +1,8 @@
 # JUCE's plug-in wrappers read the state a host hands back when a project opens,
 # and the blocks a host hands them to process. Damaged projects crashed the VST3
 # wrapper before our own code ran, blocks longer than the host announced wrote
-# past the buffers of both wrappers, and they allocated on the audio thread; so
+# past the buffers of both wrappers, they allocated on the audio thread, and
+# closing one VST3 window stopped the events of every other one; so
 # the VST3 and VST2 deliverables compile their wrappers from a copy of JUCE's
 # plug-in client code in the build tree that carries the patches in
 # cmake/patches/, together with a copy of the one header of JUCE's processors
@@ -15,7 +16,8 @@ set(OXLO_JUCE_PATCHES
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-mapping-in-place.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst2-wrapper-block-sizes.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst2-wrapper-suspended.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-controller-nan.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-controller-nan.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-wrapper-run-loops.patch")
 
 # Single files of other modules that the patches change, relative to the modules
 # folder. The wrapper includes each by its module path, which finds the copy first.

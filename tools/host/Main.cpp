@@ -21,6 +21,7 @@
 //   --dialog <title> --dialog-picture <file.png>   grabs the dialog the click opened
 //   --drag <x>,<y>       the left button pressed at that point, moved up and still
 //                        held when the window closes; the gestures heard are printed
+//   --second-window      another instance's window over this one, closed after half a second
 
 #include "AudioRun.h"
 #include "EditorWindow.h"
@@ -45,7 +46,7 @@ namespace
                      "       run and meters options: --rate Hz --block n --channels 1|2 --seconds s --tone Hz --level dBFS --noise --double\n"
                      "       editor options: --seconds s --picture file.png --skin 0..7 --size 0..5 --type 0..5\n"
                      "                       --view single|dual|meters --panel on|off --label on|off\n"
-                     "                       --click x,y --dialog title --dialog-picture file.png --drag x,y\n";
+                     "                       --click x,y --dialog title --dialog-picture file.png --drag x,y --second-window\n";
         return 2;
     }
 
@@ -68,7 +69,7 @@ namespace
                 (arg == "--load" ? args.loads : args.sets).add (argv[++i]);
             else if (valued.contains (arg) && hasValue)
                 args.values.set (arg, argv[++i]);
-            else if (arg == "--noise" || arg == "--double")
+            else if (arg == "--noise" || arg == "--double" || arg == "--second-window")
                 args.flags.add (arg);
             else if (arg.startsWith ("--"))
                 return false;
@@ -248,6 +249,7 @@ namespace
                         *point = { xy[0].getIntValue(), xy[1].getIntValue() };
                 }
                 editor.dialogTitle = args.values["--dialog"];
+                editor.secondWindow = args.flags.contains ("--second-window");
                 if (args.values.containsKey ("--dialog-picture"))
                     editor.dialogPicture = juce::File::getCurrentWorkingDirectory().getChildFile (args.values["--dialog-picture"]);
                 return applyDisplayChoices (*hosted, args, error) && runEditor (*hosted, settings, editor, error);
