@@ -27,7 +27,16 @@
 #include "EditorWindow.h"
 #include "HostedPlugin.h"
 
+#include <cstdio>
 #include <iostream>
+
+#if JUCE_WINDOWS
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #define WIN32_LEAN_AND_MEAN
+ #include <windows.h>
+#endif
 
 namespace
 {
@@ -281,10 +290,29 @@ int main (int argc, char* argv[])
     if (args.command == "editor")
         prepareXlibForEditor();
 
-    juce::ScopedJuceInitialiser_GUI juce;
-    QuietLogger quiet;
-    juce::Logger::setCurrentLogger (&quiet);
-    const auto result = run (args);
-    juce::Logger::setCurrentLogger (nullptr);
+    const auto result = [&args]
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        QuietLogger quiet;
+        juce::Logger::setCurrentLogger (&quiet);
+        const auto status = run (args);
+        juce::Logger::setCurrentLogger (nullptr);
+        return status;
+    }();
+
+   #if JUCE_WINDOWS
+    // A window makes JUCE wait for the vertical blank through DXGI, for which wine starts
+    // Direct3D on OpenGL, and with it the software renderer's threads. An ordinary exit
+    // tears them down after the process's last thread has ended, and wine kills a process
+    // still doing so half a second later (SIGKILL, status 137 to the shell), which a busy
+    // machine reaches. Everything is written and the plug-in unloaded by now: the process
+    // ends itself, which wine carries out at once.
+    if (args.command == "editor")
+    {
+        std::cout.flush();
+        std::fflush (nullptr);
+        TerminateProcess (GetCurrentProcess(), (UINT) result);
+    }
+   #endif
     return result;
 }
