@@ -91,3 +91,30 @@ TEST (EditorWindowTest, AKnobHeldWhileTheHostClosesTheWindowEndsItsGesture)
         EXPECT_EQ (HostProcess::field (result.output, "gestures"), juce::String ("1 begun, 1 ended")) << result.output;
     }
 }
+
+// The windows of several instances in one host share its event loop (JUCE-based hosts
+// hand every VST3 view the same one). A second window lies over the first and closes;
+// the first must go on: draw its moving needles, take a click on LINK, and tell the host
+// that the right trim now follows the left one.
+TEST (EditorWindowTest, ClosingOneOfTwoWindowsLeavesTheOtherRunning)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no X display";
+
+    for (const auto* path : { OXLO_VST3_PATH, OXLO_VST2_PATH })
+    {
+        SCOPED_TRACE (path);
+        const juce::TemporaryFile png (".png");
+        // LINK between the trims, dual view at the default size.
+        const auto result = HostProcess::run ({ "editor", path, "--seconds", "1", "--view", "dual", "--panel", "on",
+                                                "--set", "TrimL=0.75", "--set", "TrimR=0.25", "--second-window",
+                                                "--click", "354,289", "--picture", png.getFile().getFullPathName() });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_GT (HostProcess::field (result.output, "changed").getIntValue(), 0) << result.output;
+
+        auto heard = juce::StringArray::fromTokens (HostProcess::field (result.output, "heard"), ",", {});
+        heard.trim();
+        EXPECT_TRUE (heard.contains ("Link 1.000")) << result.output;
+        EXPECT_TRUE (heard.contains ("TrimR 0.750")) << result.output;
+    }
+}

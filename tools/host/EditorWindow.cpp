@@ -33,27 +33,47 @@ namespace
     enum class MouseAction { click, drag };
     constexpr int dragSteps = 5, dragStep = 8;   // pixels upwards per step
 
-    /** Counts the change gestures the plug-in opens and closes on its
-        parameters, as the host hears them. */
-    struct GestureCount : juce::AudioProcessorParameter::Listener
+    /** What the host hears of the plug-in's parameters: the change gestures it
+        opens and closes, and which parameters changed (from any thread). */
+    struct HostEars : juce::AudioProcessorParameter::Listener
     {
-        explicit GestureCount (juce::AudioPluginInstance& p) : plugin (p)
+        explicit HostEars (juce::AudioPluginInstance& p)
+            : plugin (p), changed (new std::atomic<bool>[(size_t) p.getParameters().size()] {})
         {
             for (auto* parameter : plugin.getParameters())
                 parameter->addListener (this);
         }
 
-        ~GestureCount() override
+        ~HostEars() override
         {
             for (auto* parameter : plugin.getParameters())
                 parameter->removeListener (this);
         }
 
-        void parameterValueChanged (int, float) override {}
+        void parameterValueChanged (int index, float) override
+        {
+            if (juce::isPositiveAndBelow (index, plugin.getParameters().size()))
+                changed[(size_t) index] = true;
+        }
+
         void parameterGestureChanged (int, bool starting) override { ++(starting ? begun : ended); }
+
+        /** "Name value, ..." of the parameters heard to change, with the values the host holds now. */
+        juce::String changedValues() const
+        {
+            juce::StringArray heard;
+            const auto parameters = plugin.getParameters();
+
+            for (int i = 0; i < parameters.size(); ++i)
+                if (changed[(size_t) i])
+                    heard.add (parameters[i]->getName (1024) + " " + juce::String (parameters[i]->getValue(), 3));
+
+            return heard.isEmpty() ? juce::String ("none") : heard.joinIntoString (", ");
+        }
 
         juce::AudioPluginInstance& plugin;
         std::atomic<int> begun { 0 }, ended { 0 };
+        std::unique_ptr<std::atomic<bool>[]> changed;
     };
 
     /** Runs the plug-in block by block at the pace of real time: a tone
@@ -311,69 +331,26 @@ namespace
     }
 
     /** A left click (move, press, release) or a drag (move, press, then
-        moves upwards with the button held and never released) as the X
-        server would deliver it. */
+        moves upwards with the button held and never released) through the X
+        server's own pointer: the VST2 window takes neither a click nor a drag
+        from sent events. A drag leaves the server's button down. */
     void mouseAt (Window window, juce::Point<int> point, MouseAction action)
     {
         auto* display = XOpenDisplay (nullptr);
         if (display == nullptr)
             return;
 
-        if (action == MouseAction::drag)
-        {
-            // The VST2 window drags nothing on sent events: the drag moves the
-            // server's own pointer, and its button stays down.
-            int x = 0, y = 0;
-            Window child = 0;
-            XTranslateCoordinates (display, window, DefaultRootWindow (display), point.x, point.y, &x, &y, &child);
-            XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
-            XTestFakeButtonEvent (display, Button1, True, CurrentTime);
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates (display, window, DefaultRootWindow (display), point.x, point.y, &x, &y, &child);
+        XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
+        XTestFakeButtonEvent (display, Button1, True, CurrentTime);
+
+        if (action == MouseAction::click)
+            XTestFakeButtonEvent (display, Button1, False, CurrentTime);
+        else
             for (int step = 1; step <= dragSteps; ++step)
                 XTestFakeMotionEvent (display, -1, x, y - step * dragStep, CurrentTime);
-
-            XFlush (display);
-            XCloseDisplay (display);
-            return;
-        }
-
-        // The plug-in's view is a window inside the host's: events go to the
-        // innermost window under the point, as the server would send them.
-        for (;;)
-        {
-            Window child = 0;
-            int x = 0, y = 0;
-
-            if (XTranslateCoordinates (display, window, window, point.x, point.y, &x, &y, &child) == 0 || child == 0)
-                break;
-
-            XTranslateCoordinates (display, window, child, point.x, point.y, &x, &y, &child);
-            window = child;
-            point = { x, y };
-        }
-
-        const auto send = [&] (int type, unsigned int buttonsHeld)
-        {
-            // A motion event has the fields of a button event, is_hint where the button is.
-            XEvent event {};
-            auto& e = event.xbutton;
-            e.type = type;
-            e.display = display;
-            e.window = window;
-            e.root = DefaultRootWindow (display);
-            e.x = point.x;
-            e.y = point.y;
-            e.state = buttonsHeld;
-            e.button = type == MotionNotify ? 0 : Button1;
-            e.same_screen = True;
-            e.time = CurrentTime;
-            const long mask = type == MotionNotify ? PointerMotionMask : type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
-            XSendEvent (display, window, True, mask, &event);
-        };
-
-        send (MotionNotify, 0);
-        send (ButtonPress, 0);
-
-        send (ButtonRelease, Button1Mask);
 
         XFlush (display);
         XCloseDisplay (display);
@@ -446,17 +423,54 @@ bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettin
         return false;
     }
 
-    GestureCount gestures (plugin);
+    // Another instance in the same state, so that its window has the same size.
+    std::unique_ptr<HostedPlugin> second;
+    std::unique_ptr<juce::AudioProcessorEditor> secondEditor;
+
+    if (settings.secondWindow)
+    {
+        juce::MemoryBlock state;
+        second = HostedPlugin::load (juce::File (hosted.description().fileOrIdentifier), run.sampleRate, run.blockSize, error);
+
+        if (second == nullptr || ! hosted.currentState (state, error))
+            return false;
+
+        second->restoreState (state);
+        secondEditor.reset (second->instance().createEditorIfNeeded());
+
+        if (secondEditor == nullptr)
+        {
+            error = "the second instance has no editor";
+            return false;
+        }
+    }
+
+    HostEars heard (plugin);
     AudioThread audio (plugin, run);
     audio.startThread (juce::Thread::Priority::high);
 
     // A borderless top-level window, as a DAW's plug-in window without its frame.
-    editor->setOpaque (true);
-    editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-    editor->setVisible (true);
+    for (auto* shown : { editor.get(), secondEditor.get() })
+    {
+        if (shown == nullptr)
+            continue;
+
+        shown->setOpaque (true);
+        shown->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+        shown->setVisible (true);
+    }
    #if ! JUCE_WINDOWS
     XSetErrorHandler (ignoreXError);   // the plug-in's toolkit installs its own on opening
    #endif
+
+    // The second window lies over the first (without a window manager both open at
+    // the same place): closing it uncovers the first, which has to draw itself again.
+    if (secondEditor != nullptr)
+        juce::Timer::callAfterDelay (500, [&secondEditor]
+        {
+            secondEditor->removeFromDesktop();
+            secondEditor.reset();
+        });
 
     // The first second shows the opening; the figure is for the open window.
     // The loop blocks on its events as a DAW's does, rather than polling; it
@@ -489,6 +503,17 @@ bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettin
             juce::MessageManager::getInstance()->stopDispatchLoop();
         });
     });
+
+    // A grab half a second before the last one: a window that still draws its moving
+    // needles differs between the two.
+    juce::Image earlier;
+    if (settings.picture != juce::File())
+        juce::Timer::callAfterDelay (1000 + juce::jmax (0, (int) (settings.seconds * 1000.0) - 500), [&]
+        {
+            if (auto* peer = editor->getPeer())
+                earlier = grab (windowOf (*peer), editor->getWidth(), editor->getHeight());
+        });
+
     juce::MessageManager::getInstance()->runDispatchLoop();
 
     const auto width = editor->getWidth(), height = editor->getHeight();
@@ -498,7 +523,9 @@ bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettin
     if (settings.picture != juce::File())
     {
         auto* peer = editor->getPeer();
-        if (! writePicture (peer != nullptr ? grab (windowOf (*peer), width, height) : juce::Image(), settings.picture))
+        const auto picture = peer != nullptr ? grab (windowOf (*peer), width, height) : juce::Image();
+
+        if (! writePicture (picture, settings.picture))
         {
             error = "could not grab the window into " + settings.picture.getFullPathName();
             ok = false;
@@ -506,6 +533,16 @@ bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettin
         else
         {
             std::cout << "picture      " << settings.picture.getFullPathName() << "\n";
+        }
+
+        if (picture.isValid() && earlier.isValid() && earlier.getBounds() == picture.getBounds())
+        {
+            int changed = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    changed += earlier.getPixelAt (x, y) != picture.getPixelAt (x, y) ? 1 : 0;
+
+            std::cout << "changed      " << changed << " pixels in the last half second\n";
         }
     }
 
@@ -541,6 +578,7 @@ bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettin
         releaseDrag();
 
     // Heard to the end: the window is gone, with any drag still held in it.
-    std::cout << "gestures     " << gestures.begun << " begun, " << gestures.ended << " ended\n";
+    std::cout << "gestures     " << heard.begun << " begun, " << heard.ended << " ended\n"
+              << "heard        " << heard.changedValues() << "\n";
     return ok;
 }

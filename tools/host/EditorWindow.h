@@ -12,6 +12,7 @@ struct EditorSettings
                                          // while the window closes; none when negative
     juce::String dialogTitle;    // the title of a dialog the click opens, to grab into dialogPicture
     juce::File dialogPicture;    // where the dialog's pixels go (PNG); none when empty
+    bool secondWindow = false;   // a second instance's window over this one, closed after half a second
 };
 
 /** Opens the plug-in's own editor in a top-level window, as a DAW does,
@@ -27,7 +28,13 @@ struct EditorSettings
     with the given title is then grabbed too, beside the window. With a
     drag, the button pressed there at that time moves up and is still held
     when the window closes. Last it prints the change gestures the host
-    heard begin and end, the window gone. */
+    heard begin and end, the window gone, and the parameters whose change
+    it heard, with the values it holds for them.
+
+    With a second window, another instance of the plug-in in the same
+    state opens its window over this one and closes it half a second
+    later, as a user closes one of several plug-in windows: the windows of
+    a host share its event loop, and the one left open must go on. */
 bool runEditor (HostedPlugin& plugin, const RunSettings& run, const EditorSettings& settings, juce::String& error);
 
 /** Makes Xlib safe for the plug-in's own threads and keeps a display

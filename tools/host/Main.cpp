@@ -21,12 +21,22 @@
 //   --dialog <title> --dialog-picture <file.png>   grabs the dialog the click opened
 //   --drag <x>,<y>       the left button pressed at that point, moved up and still
 //                        held when the window closes; the gestures heard are printed
+//   --second-window      another instance's window over this one, closed after half a second
 
 #include "AudioRun.h"
 #include "EditorWindow.h"
 #include "HostedPlugin.h"
 
+#include <cstdio>
 #include <iostream>
+
+#if JUCE_WINDOWS
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #define WIN32_LEAN_AND_MEAN
+ #include <windows.h>
+#endif
 
 namespace
 {
@@ -45,7 +55,7 @@ namespace
                      "       run and meters options: --rate Hz --block n --channels 1|2 --seconds s --tone Hz --level dBFS --noise --double\n"
                      "       editor options: --seconds s --picture file.png --skin 0..7 --size 0..5 --type 0..5\n"
                      "                       --view single|dual|meters --panel on|off --label on|off\n"
-                     "                       --click x,y --dialog title --dialog-picture file.png --drag x,y\n";
+                     "                       --click x,y --dialog title --dialog-picture file.png --drag x,y --second-window\n";
         return 2;
     }
 
@@ -68,7 +78,7 @@ namespace
                 (arg == "--load" ? args.loads : args.sets).add (argv[++i]);
             else if (valued.contains (arg) && hasValue)
                 args.values.set (arg, argv[++i]);
-            else if (arg == "--noise" || arg == "--double")
+            else if (arg == "--noise" || arg == "--double" || arg == "--second-window")
                 args.flags.add (arg);
             else if (arg.startsWith ("--"))
                 return false;
@@ -248,6 +258,7 @@ namespace
                         *point = { xy[0].getIntValue(), xy[1].getIntValue() };
                 }
                 editor.dialogTitle = args.values["--dialog"];
+                editor.secondWindow = args.flags.contains ("--second-window");
                 if (args.values.containsKey ("--dialog-picture"))
                     editor.dialogPicture = juce::File::getCurrentWorkingDirectory().getChildFile (args.values["--dialog-picture"]);
                 return applyDisplayChoices (*hosted, args, error) && runEditor (*hosted, settings, editor, error);
@@ -279,10 +290,29 @@ int main (int argc, char* argv[])
     if (args.command == "editor")
         prepareXlibForEditor();
 
-    juce::ScopedJuceInitialiser_GUI juce;
-    QuietLogger quiet;
-    juce::Logger::setCurrentLogger (&quiet);
-    const auto result = run (args);
-    juce::Logger::setCurrentLogger (nullptr);
+    const auto result = [&args]
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        QuietLogger quiet;
+        juce::Logger::setCurrentLogger (&quiet);
+        const auto status = run (args);
+        juce::Logger::setCurrentLogger (nullptr);
+        return status;
+    }();
+
+   #if JUCE_WINDOWS
+    // A window makes JUCE wait for the vertical blank through DXGI, for which wine starts
+    // Direct3D on OpenGL, and with it the software renderer's threads. An ordinary exit
+    // tears them down after the process's last thread has ended, and wine kills a process
+    // still doing so half a second later (SIGKILL, status 137 to the shell), which a busy
+    // machine reaches. Everything is written and the plug-in unloaded by now: the process
+    // ends itself, which wine carries out at once.
+    if (args.command == "editor")
+    {
+        std::cout.flush();
+        std::fflush (nullptr);
+        TerminateProcess (GetCurrentProcess(), (UINT) result);
+    }
+   #endif
     return result;
 }

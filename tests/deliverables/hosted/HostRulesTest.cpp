@@ -106,6 +106,21 @@ namespace
         return differing;
     }
 
+    /** A stereo tone through the VST2's processReplacing as a host calls it, into separate
+        or the same buffers; the number of output samples that differ from the input. */
+    int processRaw (AEffect* effect, int numSamples, bool inPlace)
+    {
+        const auto input = tone (numSamples);
+        auto in = input;
+        juce::AudioBuffer<float> out (2, numSamples);
+        out.clear();
+        auto& target = inPlace ? in : out;
+        float* ins[] = { in.getWritePointer (0), in.getWritePointer (1) };
+        float* outs[] = { target.getWritePointer (0), target.getWritePointer (1) };
+        effect->processReplacing (effect, ins, outs, numSamples);
+        return samplesDiffering (target, input);
+    }
+
     class HostRules : public ::testing::TestWithParam<Format>
     {
     };
@@ -205,37 +220,47 @@ TEST (HostRulesVst2, ProcessingWhileSuspendedPassesTheInputThrough)
     ASSERT_NE (effect, nullptr);
     processTone (plugin);
 
-    const auto processRaw = [effect] (int numSamples, bool inPlace)
-    {
-        const auto input = tone (numSamples);
-        auto in = input;
-        juce::AudioBuffer<float> out (2, numSamples);
-        out.clear();
-        auto& target = inPlace ? in : out;
-        float* ins[] = { in.getWritePointer (0), in.getWritePointer (1) };
-        float* outs[] = { target.getWritePointer (0), target.getWritePointer (1) };
-        effect->processReplacing (effect, ins, outs, numSamples);
-        return samplesDiffering (target, input);
-    };
-
     for (const bool resumeBetween : { false, true })
     {
         effect->dispatcher (effect, effMainsChanged, 0, 0, nullptr, 0.0f);
 
         for (const int numSamples : { 256, preparedMaximum, 1024 })
             for (const bool inPlace : { false, true })
-                EXPECT_EQ (processRaw (numSamples, inPlace), 0) << "suspended, " << numSamples << " samples, in place " << inPlace;
+                EXPECT_EQ (processRaw (effect, numSamples, inPlace), 0) << "suspended, " << numSamples << " samples, in place " << inPlace;
 
         // Resumed again, the plug-in processes (and its output is its input, all tools off).
         effect->dispatcher (effect, effMainsChanged, 0, 1, nullptr, 0.0f);
 
         if (resumeBetween)
         {
-            EXPECT_EQ (processRaw (256, false), 0) << "resumed";
+            EXPECT_EQ (processRaw (effect, 256, false), 0) << "resumed";
         }
     }
 
     plugin.releaseResources();
+}
+
+// A host that suspends during its set-up (effMainsChanged 0) and then processes without ever
+// resuming is resumed on its first block, as a host that never suspends is; only a suspend
+// after that is the host's own and passes the input through.
+TEST (HostRulesVst2, ASuspendBeforeAnyResumeLeavesTheFirstBlockToResume)
+{
+    juce::String error;
+    auto hosted = HostedPlugin::load (juce::File (vst2.path), sampleRate, preparedMaximum, error);
+    ASSERT_NE (hosted, nullptr) << error;
+    auto* effect = static_cast<AEffect*> (hosted->instance().getPlatformSpecificData());
+    ASSERT_NE (effect, nullptr);
+    auto* polarity = hosted->findParameter ("PolarityL");
+    ASSERT_NE (polarity, nullptr);
+    polarity->setValue (1.0f);   // processed, the left channel is no longer the input
+
+    effect->dispatcher (effect, effMainsChanged, 0, 0, nullptr, 0.0f);
+
+    for (int block = 0; block < 4; ++block)
+        EXPECT_GT (processRaw (effect, 256, block % 2 == 1), 0) << "block " << block << " after the set-up's suspend";
+
+    effect->dispatcher (effect, effMainsChanged, 0, 0, nullptr, 0.0f);
+    EXPECT_EQ (processRaw (effect, 256, false), 0) << "suspended after processing";
 }
 
 namespace
