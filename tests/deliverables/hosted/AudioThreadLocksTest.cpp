@@ -5,6 +5,7 @@
 // controller. The only lock counted apart is the wrappers' callback lock around a block,
 // which nothing of the plug-in's takes elsewhere: it must never be waited for either.
 
+#include "HostedFormats.h"
 #include "LockCount.h"
 #include "tests/support/PendingMessages.h"
 #include "tools/host/HostedPlugin.h"
@@ -20,15 +21,6 @@
 
 namespace
 {
-    struct Format
-    {
-        const char* name;
-        const char* path;
-    };
-
-    void PrintTo (const Format& f, std::ostream* os) { *os << f.name; }
-
-    constexpr Format formats[] = { { "VST3", OXLO_VST3_PATH }, { "VST2", OXLO_VST2_PATH } };
     constexpr int blockSize = 64;
     constexpr double sampleRate = 192000.0;
 

@@ -3,6 +3,7 @@
 // controller, a state load after a host left switches between off and on. And what every
 // host expects unasked: the floating-point mode of its audio thread is its own after a block.
 
+#include "HostedFormats.h"
 #include "tests/support/GlobalLocale.h"
 #include "tests/support/PendingMessages.h"
 #include "tools/host/HostedPlugin.h"
@@ -31,17 +32,6 @@
 
 namespace
 {
-    struct Format
-    {
-        const char* name;
-        const char* path;
-    };
-
-    void PrintTo (const Format& f, std::ostream* os) { *os << f.name; }
-
-    constexpr Format vst3 { "VST3", OXLO_VST3_PATH };
-    constexpr Format vst2 { "VST2", OXLO_VST2_PATH };
-    constexpr Format formats[] = { vst3, vst2 };
     constexpr int preparedMaximum = 512;
     constexpr double sampleRate = 48000.0;
     constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();

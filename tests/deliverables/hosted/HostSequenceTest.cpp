@@ -6,6 +6,7 @@
 // allocate.
 
 #include "AllocationCount.h"
+#include "HostedFormats.h"
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/MeterProbe.h"
 
@@ -20,15 +21,6 @@
 
 namespace
 {
-    struct Format
-    {
-        const char* name;
-        const char* path;
-    };
-
-    void PrintTo (const Format& f, std::ostream* os) { *os << f.name; }
-
-    constexpr Format formats[] = { { "VST3", OXLO_VST3_PATH }, { "VST2", OXLO_VST2_PATH } };
     constexpr int preparedMaximum = 512;
     constexpr double sampleRate = 48000.0;
 
