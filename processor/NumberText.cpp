@@ -74,6 +74,11 @@ juce::String format (double value, int decimals)
     return toString (digits.view());
 }
 
+juce::String withDecimals (double value, int decimals)
+{
+    return decimals > 0 ? format (value, decimals) : juce::String (juce::roundToInt (value));
+}
+
 juce::String forXml (double value)
 {
     // The framework's choice of digits for a double attribute, step by step.

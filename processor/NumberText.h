@@ -17,6 +17,11 @@ namespace NumberText
         six significant digits, no trailing zeros ("2400", "0.125", "1e+06"). */
     juce::String format (double value, int decimals = 0);
 
+    /** A value with a fixed number of decimals, as settings show and store it:
+        format (value, decimals) above 0 ("-6.0"), the nearest whole number at 0
+        ("300"). */
+    juce::String withDecimals (double value, int decimals);
+
     /** What juce::XmlElement::setAttribute (name, double) writes under the C
         locale, the form of every state, preset and settings file so far:
         "2346.0", "0.5080000162124634", "1.0e-6", "0.0". */

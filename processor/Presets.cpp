@@ -74,8 +74,7 @@ void Processor::writePreset (juce::XmlElement& xml) const
         xml.setAttribute (p->paramID, p->get() ? 1 : 0);
 
     for (const auto& setting : settings)
-        xml.setAttribute (setting->name, setting->decimals > 0 ? NumberText::format (setting->getRealValue(), setting->decimals)
-                                                               : juce::String (juce::roundToInt (setting->getRealValue())));
+        xml.setAttribute (setting->name, NumberText::withDecimals (setting->getRealValue(), setting->decimals));
 }
 
 bool Processor::isPresetElement (const juce::XmlElement& xml)

@@ -87,7 +87,7 @@ juce::String cParam::getText (float normalised, int) const
     if (kind == continuousKind)
     {
         const auto real = denormalise (normalised);
-        return decimals > 0 ? NumberText::format (real, decimals) : juce::String (juce::roundToInt (real));
+        return NumberText::withDecimals (real, decimals);
     }
 
     // An argument outside 0..1 names no choice and shows as an empty text.

@@ -7,8 +7,7 @@
 juce::String NumberSlider::getTextFromValue (double value)
 {
     // The framework's digits: the interval's decimal places, or a whole number.
-    const auto places = getNumDecimalPlacesToDisplay();
-    return (places > 0 ? NumberText::format (value, places) : juce::String (juce::roundToInt (value))) + getTextValueSuffix();
+    return NumberText::withDecimals (value, getNumDecimalPlacesToDisplay()) + getTextValueSuffix();
 }
 
 double NumberSlider::getValueFromText (const juce::String& text)
