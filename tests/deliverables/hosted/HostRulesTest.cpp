@@ -401,6 +401,9 @@ namespace
         { "DynEqFreq", "abc", nullptr },
         { "TrimSide", "", nullptr },
         { "FilterHPF", "nan", nullptr },
+        { "Monitor", "rl", "RL" },
+        { "Monitor", "abc", nullptr },
+        { "MuteL", "abc", nullptr },
     };
 
     /** The German locale, as a host sets it for its whole process. */
