@@ -1,7 +1,8 @@
 // Speed of the processor's message-thread work: construction, host state
-// and presets, in an empty data folder; and what an instance costs a mixer
-// that holds one per channel.
+// and presets, in an empty data folder; reading a typed value; and what an
+// instance costs a mixer that holds one per channel.
 
+#include "processor/NumberText.h"
 #include "processor/Processor.h"
 
 #include <benchmark/benchmark.h>
@@ -90,6 +91,25 @@ namespace
             p.rebuildPresetList();
     }
     BENCHMARK (rebuildPresetList)->Unit (benchmark::kMicrosecond);
+
+    // A value typed or pasted into the window's field or the host's: a short one, and
+    // texts of n digits (linear in n, as the complexity fit shows).
+    void readTypedShort (benchmark::State& state)
+    {
+        const juce::String typed ("-12,3 dB");
+        for (auto _ : state)
+            benchmark::DoNotOptimize (NumberText::readTyped (typed));
+    }
+    BENCHMARK (readTypedShort);
+
+    void readTypedDigits (benchmark::State& state)
+    {
+        const auto typed = juce::String::repeatedString ("7", (int) state.range (0)) + " Hz";
+        for (auto _ : state)
+            benchmark::DoNotOptimize (NumberText::readTyped (typed, true));
+        state.SetComplexityN (state.range (0));
+    }
+    BENCHMARK (readTypedDigits)->RangeMultiplier (10)->Range (100, 100000)->Complexity()->Unit (benchmark::kMicrosecond);
 
     // The process's resident memory in bytes.
     double residentBytes()

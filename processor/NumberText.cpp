@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
 #include <string_view>
 
 namespace NumberText
@@ -125,43 +128,79 @@ std::optional<double> readTyped (const juce::String& text, bool inHertz)
     auto p = text.getCharPointer();
     p.incrementToEndOfWhitespace();
 
-    // The number's own characters, the decimal comma as a point, for the
-    // framework's reader (which takes no locale either).
-    juce::String number;
+    // The number's own characters, the decimal comma as a point, gathered once
+    // (a pasted text may be long) for the standard reader, which takes no locale.
+    std::string number;
+    number.reserve (64);
 
     if (*p == '-')
-        number += p.getAndAdvance();
+        number += (char) p.getAndAdvance();
     else if (*p == '+')
         ++p;
 
-    int digits = 0;
-    bool separator = false;
+    // Where the first significant digit stands against the point, in powers of
+    // ten: what decides between overflow and underflow when the value is out of
+    // a double's range.
+    int64_t digits = 0, integerDigits = 0, leadingFractionZeros = 0;
+    bool separator = false, significant = false;
 
     for (;; ++p)
     {
         if (isDigit (*p))
+        {
             ++digits;
+            significant = significant || *p != '0';
+
+            if (! separator && significant)
+                ++integerDigits;
+            else if (separator && ! significant)
+                ++leadingFractionZeros;
+        }
         else if ((*p == '.' || *p == ',') && ! separator)
             separator = true;
         else
             break;
 
-        number += (*p == ',' ? (juce::juce_wchar) '.' : *p);
+        number += (*p == ',' ? '.' : (char) *p);
     }
 
     if (digits == 0)
         return std::nullopt;
 
+    // Far past any double's range either way: saturating keeps it there and the
+    // count from wrapping around ("1e2147483648" is huge, not 0).
+    constexpr int64_t exponentLimit = 1000000;
+    int64_t exponent = 0;
+
     if ((*p == 'e' || *p == 'E') && (isDigit (p[1]) || ((p[1] == '-' || p[1] == '+') && isDigit (p[2]))))
     {
-        number += p.getAndAdvance();
-        number += p.getAndAdvance();
+        ++p;
+        const bool negative = *p == '-';
 
-        while (isDigit (*p))
-            number += p.getAndAdvance();
+        if (*p == '-' || *p == '+')
+            ++p;
+
+        for (; isDigit (*p); ++p)
+            exponent = juce::jmin (exponentLimit, exponent * 10 + (int64_t) (*p - '0'));
+
+        number += 'e';
+        number += std::to_string (negative ? -exponent : exponent);
+        exponent = negative ? -exponent : exponent;
     }
 
-    auto value = number.getDoubleValue();
+    double value = 0.0;
+    const auto [end, error] = std::from_chars (number.data(), number.data() + number.size(), value);
+    juce::ignoreUnused (end);
+
+    if (error == std::errc::result_out_of_range)
+    {
+        const auto magnitude = exponent + (integerDigits > 0 ? integerDigits : -leadingFractionZeros);
+        value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+
+        if (number.front() == '-')
+            value = -value;
+    }
+
     p.incrementToEndOfWhitespace();
 
     if (inHertz && (*p == 'k' || *p == 'K'))

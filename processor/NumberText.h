@@ -36,6 +36,8 @@ namespace NumberText
         the plug-in shows, "dB", "Hz", "%", "ms") is passed over, except that
         with inHertz a following "k" ("kHz", "k") counts in thousands. A text
         holding no digits before anything else ("abc", "nan", "-inf", "")
-        reads as no number. The result may be infinite ("1e999"); never NaN. */
+        reads as no number. A value beyond a double's range reads as infinite
+        ("1e999", "1e2147483648"), one below it as 0; never NaN. Linear in the
+        text's length, so a pasted text of any length reads at once. */
     std::optional<double> readTyped (const juce::String& text, bool inHertz = false);
 }

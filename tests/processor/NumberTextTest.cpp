@@ -95,6 +95,16 @@ namespace
             { "2e", false, 2.0 },
             { "1.234,5", false, 1.234 },   // one separator: the number ends at the second
             { "-1e999", false, -std::numeric_limits<double>::infinity() },
+            // Exponents far past a double's range, also past an int's: never wrapped around.
+            { "1e2147483648", false, std::numeric_limits<double>::infinity() },
+            { "1e99999999999999999999 dB", false, std::numeric_limits<double>::infinity() },
+            { "-0,001e4294967296", false, -std::numeric_limits<double>::infinity() },
+            { "1e-2147483649", false, 0.0 },
+            { "123e-400", false, 0.0 },
+            { "0,000001e-320", false, 0.0 },
+            { "0e2147483648", false, 0.0 },
+            { "1e-310", false, 1.0e-310 },
+            { "0,0001e312", false, 1.0e308 },
             { "abc", false, none },
             { "", false, none },
             { "   ", false, none },
@@ -131,6 +141,30 @@ namespace
 TEST (NumberText, TypedTextReadsWithAPointOrACommaAndTheUnitNoNumberIsNone)
 {
     expectTypedTextsRead();
+}
+
+// A pasted text of any length: read whole (at once: the reader is linear), its value
+// as exact as a short one's.
+TEST (NumberText, TypedTextOfHundredsOfThousandsOfDigitsReads)
+{
+    const auto repeated = [] (char c, int n) { return juce::String::repeatedString (juce::String::charToString (c), n); };
+    constexpr int n = 400000;
+    const struct { juce::String typed; double expected; } cases[] = {
+        { repeated ('9', n) + " dB", std::numeric_limits<double>::infinity() },
+        { "-" + repeated ('1', n), -std::numeric_limits<double>::infinity() },
+        { repeated ('0', n) + "1,5 Hz", 1.5 },
+        { "0," + repeated ('0', n) + "7", 0.0 },
+        { "1." + repeated ('3', n), 4.0 / 3.0 },
+        { "0." + repeated ('0', n) + "25e" + juce::String (n + 1), 2.5 },
+        { repeated ('2', n) + "e-" + juce::String (n - 1), 20.0 / 9.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto read = NumberText::readTyped (c.typed);
+        ASSERT_TRUE (read.has_value()) << c.typed.substring (0, 20);
+        EXPECT_DOUBLE_EQ (*read, c.expected) << c.typed.substring (0, 20);
+    }
 }
 
 class NumberTextUnderHostLocale : public ::testing::TestWithParam<GlobalLocale::Case>
