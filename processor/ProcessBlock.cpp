@@ -250,8 +250,9 @@ Processor::ChannelToolsRun Processor::runChannelTools (juce::AudioBuffer<Sample>
         const int lpfType = choiceParam (ChoiceParam::FilterLPFtype);
         const float hpf = floatParam (FloatParam::FilterHPF);
         const float lpf = floatParam (FloatParam::FilterLPF);
-        const bool still = hpfGlide.arrived (hpf, sampleRateF) && lpfGlide.arrived (lpf, sampleRateF);
-        const int pieceLength = still ? n : FrequencyGlide::pieceLength (sampleRateF);
+        const bool highPassStill = hpfGlide.arrived (hpf, sampleRateF);
+        const bool lowPassStill = lpfGlide.arrived (lpf, sampleRateF);
+        const int pieceLength = highPassStill && lowPassStill ? n : FrequencyGlide::pieceLength (sampleRateF);
         const auto designHighPass = [&] (int length) {
             const auto f = static_cast<float> (hpfGlide.advance (hpf, sampleRateF, length));
             if (hpfDesignedFor.changed (hpfType, f, sampleRateF))
