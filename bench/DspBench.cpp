@@ -79,6 +79,35 @@ static void ChannelFilters24dBStereo (benchmark::State& state)
 }
 BENCHMARK (ChannelFilters24dBStereo);
 
+// As a block does while its frequencies glide: both filters designed anew for each piece of
+// 32 samples, at a frequency a step further on. The block is refilled each time (the ones
+// above filter theirs in place again and again).
+static void ChannelFilters24dBStereoMoving (benchmark::State& state)
+{
+    const StereoBlock input;
+    StereoBlock block;
+    OnePoleFilter hp, lp;
+    Biquad hq1, hq2, lq1, lq2;
+    float step = 1.0f;
+    for (auto _ : state)
+    {
+        std::copy (input.left.begin(), input.left.end(), block.left.begin());
+        std::copy (input.right.begin(), input.right.end(), block.right.begin());
+        for (int start = 0; start < blockSize; start += 32)
+        {
+            step = step < 16.0f ? step * 1.05f : 1.0f;
+            float* piece[] = { block.channels[0] + start, block.channels[1] + start };
+            ChannelFilter::designHighPass (4, 80.0f * step, fs, hp, hq1, hq2);
+            ChannelFilter::designLowPass (4, 12000.0f / step, fs, lp, lq1, lq2);
+            ChannelFilter::process (4, hp, hq1, hq2, piece, 2, 32);
+            ChannelFilter::process (4, lp, lq1, lq2, piece, 2, 32);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+BENCHMARK (ChannelFilters24dBStereoMoving);
+
 static void DynamicEqStereo (benchmark::State& state)
 {
     DynamicEq eq;

@@ -4,6 +4,8 @@
 //   OneMeter/<meter>:   the channel tools off, every meter type and every RMS weighting
 //   EverythingOn/<meter>: filters, dynamic EQ, mono maker, mid/side trims, linked trims
 //   WorstCase/RMS-D:    everything on, D weighting, the dynamic EQ's band reducing all along
+//   Moving/VU:          everything on, every frequency stepped to the other end of a wide
+//                       step each block: the stages glide, designed anew piece by piece
 // The signal is white noise at -20 dBFS RMS, which sets the dynamic EQ's detector off
 // (its gain, reported as dyn_eq_gain, stays below 1). Run with repetitions and read the
 // minima on a busy machine, e.g.
@@ -56,7 +58,7 @@ void setRates (benchmark::State& state, int blockSize)
     state.counters["realtime_x"] = benchmark::Counter (frames / rate, benchmark::Counter::kIsRate);
 }
 
-void runProcessBlock (benchmark::State& state, const Meter& meter, bool toolsOn, int blockSize)
+void runProcessBlock (benchmark::State& state, const Meter& meter, bool toolsOn, int blockSize, bool moving)
 {
     static const BenchSignals::StereoNoise noise;
     juce::ScopedJuceInitialiser_GUI juce;
@@ -64,9 +66,18 @@ void runProcessBlock (benchmark::State& state, const Meter& meter, bool toolsOn,
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
     int position = 0;
+    bool up = false;
     // Each block copies the next stretch of the noise into the buffer (about 0.1 ns per
     // frame), timed with the block.
     const auto next = [&] {
+        if (moving)
+        {
+            up = ! up;
+            *p->floatParams[FloatParam::FilterHPF] = up ? 2000.0f : 40.0f;
+            *p->floatParams[FloatParam::FilterLPF] = up ? 16000.0f : 1000.0f;
+            *p->floatParams[FloatParam::DynEqFreq] = up ? 8000.0f : 100.0f;
+            *p->floatParams[FloatParam::MonoMakerFreq] = up ? 2000.0f : 60.0f;
+        }
         buffer.copyFrom (0, 0, noise.left.data() + position, blockSize);
         buffer.copyFrom (1, 0, noise.right.data() + position, blockSize);
         position = (position + blockSize) % BenchSignals::length;
@@ -104,11 +115,13 @@ const Meter meters[] = {
     { "RMS-K", MeterType::rms, WeightingFilter::k, 1 },
 };
 
-void add (const std::string& group, const Meter& meter, bool toolsOn)
+void add (const std::string& group, const Meter& meter, bool toolsOn, bool moving = false)
 {
     for (const int blockSize : blockSizes)
         benchmark::RegisterBenchmark ((group + "/" + meter.name + "/block:" + std::to_string (blockSize)).c_str(),
-                                      [&meter, toolsOn, blockSize] (benchmark::State& state) { runProcessBlock (state, meter, toolsOn, blockSize); });
+                                      [&meter, toolsOn, blockSize, moving] (benchmark::State& state) {
+                                          runProcessBlock (state, meter, toolsOn, blockSize, moving);
+                                      });
 }
 
 const bool registered = [] {
@@ -118,6 +131,7 @@ const bool registered = [] {
         if (meter.type != MeterType::rms || meter.weighting == WeightingFilter::k)
             add ("EverythingOn", meter, true);
     add ("WorstCase", meters[9], true);
+    add ("Moving", meters[0], true, true);
     return true;
 }();
 } // namespace

@@ -26,8 +26,10 @@ struct Meter
 std::unique_ptr<Processor> makeProcessor (const Meter& meter, bool toolsOn);
 
 /** Times blocks of blockSize frames of the -20 dBFS noise through a processor made by
-    makeProcessor, after a second of warm-up; sets ns_per_frame and realtime_x. */
-void runProcessBlock (benchmark::State& state, const Meter& meter, bool toolsOn, int blockSize);
+    makeProcessor, after a second of warm-up; sets ns_per_frame and realtime_x. With
+    moving, every block sends the filters', the dynamic EQ's and the mono maker's
+    frequencies to the other end of a wide step, as automation that never rests. */
+void runProcessBlock (benchmark::State& state, const Meter& meter, bool toolsOn, int blockSize, bool moving = false);
 
 /** Sets the ns_per_frame and realtime_x counters of blocks of blockSize frames. */
 void setRates (benchmark::State& state, int blockSize);

@@ -43,6 +43,23 @@ void withFadeOnChange (juce::AudioBuffer<Sample>& buffer, int& lastType, int typ
     }
 }
 
+// Runs run (channels, count) over the block in pieces of pieceLength samples: once over the
+// whole block when that is its length, also when the block is empty. A stage whose frequency
+// glides is designed anew before each piece (FrequencyGlide); a still one runs the block at
+// once with the design it has.
+template <typename Sample, typename Run>
+void inPieces (Sample* const* channels, int numChannels, int numSamples, int pieceLength, Run run)
+{
+    int start = 0;
+    do
+    {
+        const int length = std::min (pieceLength, numSamples - start);
+        Sample* piece[2] = { channels[0] + start, numChannels > 1 ? channels[1] + start : nullptr };
+        run (piece, length);
+        start += length;
+    } while (start < numSamples);
+}
+
 } // namespace
 
 void Processor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -224,40 +241,63 @@ Processor::ChannelToolsRun Processor::runChannelTools (juce::AudioBuffer<Sample>
     if (b.disableHidden && ! b.showPanel)
         return ran;
 
+    // A frequency that moved glides to its new value, redesigned piece by piece; the
+    // designs are made only when their inputs change.
     if (boolParam (BoolParam::FilterOn))
     {
         ran.changedAudio = true;
         const int hpfType = choiceParam (ChoiceParam::FilterHPFtype);
         const int lpfType = choiceParam (ChoiceParam::FilterLPFtype);
-        const auto designHighPass = [&] {
-            const float hpf = floatParam (FloatParam::FilterHPF);
-            if (hpfDesignedFor.changed (hpfType, hpf, sampleRateF))
-                ChannelFilter::designHighPass (hpfType, hpf, sampleRateF, hpfOnePole, hpfBiquad1, hpfBiquad2);
+        const float hpf = floatParam (FloatParam::FilterHPF);
+        const float lpf = floatParam (FloatParam::FilterLPF);
+        const bool highPassStill = hpfGlide.arrived (hpf, sampleRateF);
+        const bool lowPassStill = lpfGlide.arrived (lpf, sampleRateF);
+        const int pieceLength = highPassStill && lowPassStill ? n : FrequencyGlide::pieceLength (sampleRateF);
+        const auto designHighPass = [&] (int length) {
+            const auto f = static_cast<float> (hpfGlide.advance (hpf, sampleRateF, length));
+            if (hpfDesignedFor.changed (hpfType, f, sampleRateF))
+                ChannelFilter::designHighPass (hpfType, f, sampleRateF, hpfOnePole, hpfBiquad1, hpfBiquad2);
         };
-        const auto designLowPass = [&] {
-            const float lpf = floatParam (FloatParam::FilterLPF);
-            if (lpfDesignedFor.changed (lpfType, lpf, sampleRateF))
-                ChannelFilter::designLowPass (lpfType, lpf, sampleRateF, lpfOnePole, lpfBiquad1, lpfBiquad2);
+        const auto designLowPass = [&] (int length) {
+            const auto f = static_cast<float> (lpfGlide.advance (lpf, sampleRateF, length));
+            if (lpfDesignedFor.changed (lpfType, f, sampleRateF))
+                ChannelFilter::designLowPass (lpfType, f, sampleRateF, lpfOnePole, lpfBiquad1, lpfBiquad2);
         };
-        const auto processHighPass = [&] { ChannelFilter::process (hpfType, hpfOnePole, hpfBiquad1, hpfBiquad2, channels, b.numChannels, n); };
-        const auto processLowPass = [&] { ChannelFilter::process (lpfType, lpfOnePole, lpfBiquad1, lpfBiquad2, channels, b.numChannels, n); };
+        const auto processHighPass = [&] (Sample* const* piece, int length) {
+            ChannelFilter::process (hpfType, hpfOnePole, hpfBiquad1, hpfBiquad2, piece, b.numChannels, length);
+        };
+        const auto processLowPass = [&] (Sample* const* piece, int length) {
+            ChannelFilter::process (lpfType, lpfOnePole, lpfBiquad1, lpfBiquad2, piece, b.numChannels, length);
+        };
 
         if (hpfType == lastFilterTypes[0] && lpfType == lastFilterTypes[1])
         {
             // No fade between them: both filters in one loop.
-            designHighPass();
-            designLowPass();
-            if (! ChannelFilter::processTogether (hpfType, hpfOnePole, hpfBiquad1, hpfBiquad2, lpfType, lpfOnePole, lpfBiquad1,
-                                                  lpfBiquad2, channels, b.numChannels, n))
-            {
-                processHighPass();
-                processLowPass();
-            }
+            inPieces (channels, b.numChannels, n, pieceLength, [&] (Sample* const* piece, int length) {
+                designHighPass (length);
+                designLowPass (length);
+                if (! ChannelFilter::processTogether (hpfType, hpfOnePole, hpfBiquad1, hpfBiquad2, lpfType, lpfOnePole, lpfBiquad1,
+                                                      lpfBiquad2, piece, b.numChannels, length))
+                {
+                    processHighPass (piece, length);
+                    processLowPass (piece, length);
+                }
+            });
         }
         else
         {
-            withFadeOnChange (buffer, lastFilterTypes[0], hpfType, [&] { designHighPass(); processHighPass(); });
-            withFadeOnChange (buffer, lastFilterTypes[1], lpfType, [&] { designLowPass(); processLowPass(); });
+            withFadeOnChange (buffer, lastFilterTypes[0], hpfType, [&] {
+                inPieces (channels, b.numChannels, n, pieceLength, [&] (Sample* const* piece, int length) {
+                    designHighPass (length);
+                    processHighPass (piece, length);
+                });
+            });
+            withFadeOnChange (buffer, lastFilterTypes[1], lpfType, [&] {
+                inPieces (channels, b.numChannels, n, pieceLength, [&] (Sample* const* piece, int length) {
+                    designLowPass (length);
+                    processLowPass (piece, length);
+                });
+            });
         }
     }
 
@@ -265,17 +305,27 @@ Processor::ChannelToolsRun Processor::runChannelTools (juce::AudioBuffer<Sample>
     {
         ran.changedAudio = true;
         const int eqType = choiceParam (ChoiceParam::DynEqType);
+        // One frequency designs both the detector and the bell.
+        const double frequency = floatParam (FloatParam::DynEqFreq);
+        const auto eqRate = static_cast<float> (rate);
+        const int pieceLength = dynEqGlide.arrived (frequency, eqRate) ? n : FrequencyGlide::pieceLength (eqRate);
         withFadeOnChange (buffer, lastFilterTypes[2], eqType, [&] {
-            dynamicEq.setup (floatParam (FloatParam::DynEqFreq), static_cast<float> (rate), floatParam (FloatParam::DynEqDepth),
-                             boolParam (BoolParam::DynEqListen), eqType);
-            dynamicEq.processBlock (channels, b.numChannels, n);
+            inPieces (channels, b.numChannels, n, pieceLength, [&] (Sample* const* piece, int length) {
+                dynamicEq.setup (dynEqGlide.advance (frequency, eqRate, length), eqRate, floatParam (FloatParam::DynEqDepth),
+                                 boolParam (BoolParam::DynEqListen), eqType);
+                dynamicEq.processBlock (piece, b.numChannels, length);
+            });
         });
     }
 
     if (boolParam (BoolParam::MonoMakerOn) && ! b.mono && ! b.forceMono)
     {
-        monoMaker.setup (floatParam (FloatParam::MonoMakerFreq), rate, floatParam (FloatParam::MonoMakerAmountPct), 1.0);
-        monoMaker.processBlock (channels, n);
+        const double frequency = floatParam (FloatParam::MonoMakerFreq);
+        const int pieceLength = monoMakerGlide.arrived (frequency, rate) ? n : FrequencyGlide::pieceLength (rate);
+        inPieces (channels, b.numChannels, n, pieceLength, [&] (Sample* const* piece, int length) {
+            monoMaker.setup (monoMakerGlide.advance (frequency, rate, length), rate, floatParam (FloatParam::MonoMakerAmountPct), 1.0);
+            monoMaker.processBlock (piece, length);
+        });
         ran.changedAudio = ran.monoMaker = true;
     }
     return ran;

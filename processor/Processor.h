@@ -14,6 +14,7 @@
 #include "processor/dsp/DesignInputs.h"
 #include "processor/dsp/DynamicEq.h"
 #include "processor/dsp/Filters.h"
+#include "processor/dsp/FrequencyGlide.h"
 #include "processor/dsp/MonoMaker.h"
 #include "processor/dsp/Weighting.h"
 
@@ -286,6 +287,7 @@ public:
     DesignInputs<int, float, double> hpfDesignedFor, lpfDesignedFor; // slope, corner and rate of the filters' coefficients
     DynamicEq dynamicEq;
     MonoMaker monoMaker;
+    FrequencyGlide hpfGlide, lpfGlide, dynEqGlide, monoMakerGlide; // where each is designed while its frequency moves
     WeightingFilter weightingFilters[2];
     RmsWindows rmsWindows;
 

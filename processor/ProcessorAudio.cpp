@@ -69,6 +69,7 @@ void Processor::resetChannelTools() noexcept
     lpfDesignedFor.forget();
     dynamicEq = {};
     monoMaker = {};
+    hpfGlide = lpfGlide = dynEqGlide = monoMakerGlide = {};
 }
 
 void Processor::updateBallistics()

@@ -21,7 +21,9 @@ enum Slope
 constexpr double highPassBandwidth = 1.84;
 constexpr double lowPassQ = 0.75;
 
-/** Designs the stages that the slope uses; the others are left as they are. */
+/** Designs the stages that the slope uses; the others are left as they are. A biquad whose
+    coefficients change carries its states over to them (carryStateOver); the one-pole's
+    state is the low-passed signal itself and means the same at any corner. */
 void designHighPass (int slope, float frequencyHz, double sampleRateHz,
                      OnePoleFilter& onePole, Biquad& biquad1, Biquad& biquad2) noexcept;
 void designLowPass (int slope, float frequencyHz, double sampleRateHz,

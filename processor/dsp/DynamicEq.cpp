@@ -296,7 +296,9 @@ void DynamicEq::setup (double frequencyHz, double sampleRate, double depthPercen
 
     for (int k = 0; k < 2; ++k)
     {
+        const auto before = detectors[k].coefficients();
         designCookbookBiquadAt (detectors[k], det.type, omega, det.bandwidth, 0.0, true);
+        detectors[k].carryStatesFrom (before);
         bells[k].setShape (std::cos (omega), alpha);
         envelopes[k].rise = 0.0;
         envelopes[k].fall = envelopeFall;

@@ -15,13 +15,21 @@ struct DynamicBell
     double x0 = 0, x1 = 0, x2 = 0, y0 = 0, y1 = 0, y2 = 0;
     double coefficientGain = 0.0; // the gain the coefficients were made for; 0 none (gains are > 0)
 
-    /** Sets cos omega and alpha; coefficients made for another shape are not reused. */
+    /** Sets cos omega and alpha. The coefficients are made again for the gain they were
+        made for, and the state carried over to them (carryStateOver). */
     void setShape (double newCosOmega, double newAlpha) noexcept
     {
-        if (newCosOmega != cosOmega || newAlpha != alpha)
-            coefficientGain = 0.0;
+        if (newCosOmega == cosOmega && newAlpha == alpha)
+            return;
+        const BiquadCoefficients before { b0, b1, b2, a1, a2 };
         cosOmega = newCosOmega;
         alpha = newAlpha;
+        if (coefficientGain == 0.0)
+            return; // none made yet: the first sample makes them
+        computeCoefficients (coefficientGain);
+        carryStateOver (x1, x2, y1, y2, before, { b0, b1, b2, a1, a2 });
+        x0 = x1;
+        y0 = y1;
     }
 
     /** The cookbook peaking section with A = g: with a0 = 1 + alpha / g, b0 = (1 + alpha g) / a0,
@@ -86,7 +94,8 @@ struct DynamicEq
     DesignedValue<double, double> quietLevel;                   // envelope level far below thresholdDb
 
     /** Called every block: frequency in Hz, sample rate in Hz, depth in %, type 0 to 3.
-        Returns at once when the inputs are those of the previous call. */
+        Returns at once when the inputs are those of the previous call. Detectors and bells
+        redesigned carry their states over (carryStateOver). */
     void setup (double frequencyHz, double sampleRate, double depthPercent, bool listenOn, int type) noexcept;
 
     /** In place over channel 0 (numChannels == 1) or channels 0 and 1. The stereo path

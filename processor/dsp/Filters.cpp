@@ -198,6 +198,81 @@ void Biquad::processBlock (double* const* channels, int numChannels, int numSamp
     biquadBlock (*this, channels, numChannels, numSamples);
 }
 
+void Biquad::carryStatesFrom (const BiquadCoefficients& before) noexcept
+{
+    const auto after = coefficients();
+    if (after == before)
+        return;
+    for (auto& s : states)
+    {
+        carryStateOver (s.x1, s.x2, s.y1, s.y2, before, after);
+        s.x0 = s.x1;
+        s.y0 = s.y1;
+    }
+}
+
+namespace
+{
+// Half |1 - p^2| for a pole p of the pair (complex poles), or the root of the product over
+// both (real poles): (1 + a1 + a2) (1 - a1 + a2) = |1 - p|^2 |1 + p|^2.
+double naturalRate (const BiquadCoefficients& c) noexcept
+{
+    return 0.5 * std::sqrt ((1.0 + c.a1 + c.a2) * (1.0 - c.a1 + c.a2));
+}
+
+// The free oscillation's first two outputs as linear forms of (x1, x2, y1, y2): the outputs
+// with the input silent, y = b1 x1 + b2 x2 - a1 y1 - a2 y2 and then b2 x1 - a1 y - a2 y1.
+struct FreeOutputs
+{
+    double first[4], second[4];
+
+    explicit FreeOutputs (const BiquadCoefficients& c) noexcept
+        : first { c.b1, c.b2, -c.a1, -c.a2 },
+          second { c.b2 - c.a1 * c.b1, -c.a1 * c.b2, c.a1 * c.a1 - c.a2, c.a1 * c.a2 }
+    {
+    }
+};
+
+double dot (const double (&a)[4], const double (&b)[4]) noexcept
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
+}
+} // namespace
+
+void carryStateOver (double& x1, double& x2, double& y1, double& y2,
+                     const BiquadCoefficients& from, const BiquadCoefficients& to) noexcept
+{
+    const double rateFrom = naturalRate (from), rateTo = naturalRate (to);
+    if (! (rateFrom > 0.0) || ! (rateTo > 0.0) || ! std::isfinite (rateTo))
+        return;
+
+    const double v[4] = { x1, x2, y1, y2 };
+    const FreeOutputs before (from), after (to);
+    // The oscillation: its value and its step against the poles' mean, over their rate.
+    const double value = dot (before.first, v);
+    const double slope = (-0.5 * from.a1 * value - dot (before.second, v)) / rateFrom;
+    const double wanted[2] = { value, -0.5 * to.a1 * value - rateTo * slope };
+
+    // The least change of v that gives the new coefficients these two outputs.
+    const double e0 = wanted[0] - dot (after.first, v), e1 = wanted[1] - dot (after.second, v);
+    const double g00 = dot (after.first, after.first), g01 = dot (after.first, after.second), g11 = dot (after.second, after.second);
+    const double det = g00 * g11 - g01 * g01;
+    if (! (det > 1e-12 * g00 * g11))
+        return; // a first-order section: its one output settles the state
+    const double l0 = (g11 * e0 - g01 * e1) / det, l1 = (g00 * e1 - g01 * e0) / det;
+    double w[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        w[i] = v[i] + after.first[i] * l0 + after.second[i] * l1;
+        if (! std::isfinite (w[i]))
+            return;
+    }
+    x1 = w[0];
+    x2 = w[1];
+    y1 = w[2];
+    y2 = w[3];
+}
+
 double bandwidthAlpha (double omega, double octaves) noexcept
 {
     const double sn = std::sin (omega);

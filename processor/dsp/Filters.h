@@ -38,6 +38,18 @@ struct OnePoleFilter
 /** The one-pole coefficient for a corner frequency: tan (1 / (1 + fs / (2 pi f))). */
 double onePoleCoefficient (double frequencyHz, double sampleRateHz) noexcept;
 
+/** The five normalised coefficients of a second-order section (a0 == 1). */
+struct BiquadCoefficients
+{
+    double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+
+    bool operator== (const BiquadCoefficients& o) const noexcept
+    {
+        return b0 == o.b0 && b1 == o.b1 && b2 == o.b2 && a1 == o.a1 && a2 == o.a2;
+    }
+    bool operator!= (const BiquadCoefficients& o) const noexcept { return ! (*this == o); }
+};
+
 /** Second-order section in direct form I with normalised coefficients (a0 == 1) and two
     channel states. Users that filter a single signal use state 0 only. */
 struct Biquad
@@ -68,7 +80,30 @@ struct Biquad
         Samples are widened to double and rounded back when written. */
     void processBlock (float* const* channels, int numChannels, int numSamples) noexcept;
     void processBlock (double* const* channels, int numChannels, int numSamples) noexcept;
+
+    BiquadCoefficients coefficients() const noexcept { return { b0, b1, b2, a1, a2 }; }
+
+    /** After a redesign: carries both channel states over from the coefficients the section
+        had before (carryStateOver); nothing when they are the same. */
+    void carryStatesFrom (const BiquadCoefficients& before) noexcept;
 };
+
+/** Carries the state of a section in direct form I (its last two inputs x1, x2 and outputs
+    y1, y2) over from the coefficients `from` to `to`, for a section redesigned while its
+    signal runs on.
+
+    Besides the input history, the state holds a free oscillation of the poles: what the
+    output would still do were the input silent from now on. Kept as it is, the state keeps
+    that oscillation's value and its step from sample to sample; for poles moved nearer
+    z = 1 (a lower corner), the same step over the new, slower rate of the poles is an
+    oscillation larger by the ratio of the two rates, hundreds of times the signal for a
+    high-pass stepped from kHz to tens of Hz. Here the free oscillation keeps its value and
+    its step measured against the poles' natural rate (1/2 |1 - p^2| for a pole p, the pole
+    angle near z = 1, the distance to z = -1 near Nyquist), i.e. its amplitude, and the four
+    values change as little as gives that. Nothing changes when a rate is not positive
+    (poles on the unit circle) or a result would not be finite. */
+void carryStateOver (double& x1, double& x2, double& y1, double& y2,
+                     const BiquadCoefficients& from, const BiquadCoefficients& to) noexcept;
 
 /** A biquad's coefficients and the states of one signal (Value double) or of two signals
     side by side (Value DoublePair) as plain values, for loops that keep them in registers;

@@ -98,7 +98,9 @@ void MonoMaker::setup (double frequencyHz, double sampleRate, double amountPerce
 {
     if (! designedFor.changed (frequencyHz, sampleRate, amountPercent, bandwidthOctaves))
         return;
+    const auto before = crossover.coefficients();
     designCookbookBiquad (crossover, cookbookHighPass, frequencyHz, sampleRate, bandwidthOctaves, 0.0, true);
+    crossover.carryStatesFrom (before);
     amount = amountPercent * 0.01f;
 }
 

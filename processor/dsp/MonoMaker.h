@@ -12,7 +12,8 @@ struct MonoMaker
     DesignInputs<double, double, double, double> designedFor; // the inputs of the last setup
 
     /** Called every block: crossover in Hz, sample rate in Hz, amount in %, bandwidth in
-        octaves. Returns at once when the inputs are those of the previous call. */
+        octaves. Returns at once when the inputs are those of the previous call. A new
+        crossover carries its states over (carryStateOver). */
     void setup (double frequencyHz, double sampleRate, double amountPercent, double bandwidthOctaves) noexcept;
 
     /** In place over the left (channels[0]) and right (channels[1]) channel, in double

@@ -28,6 +28,23 @@ struct Follower
 
 double timeConstant (double seconds, double rate) { return std::exp (-1.0 / (seconds * rate)); }
 
+// The samples of a block in pieces: while a frequency glides to a new value, its stage is
+// designed anew for each piece of FrequencyGlide::pieceLength samples at the frequency the
+// glide has reached (the glide records are the processor's own: their steps are tested apart);
+// still, the block is one piece. An empty block is one empty piece.
+template <typename Piece>
+void inGlidePieces (FrequencyGlide& glide, double target, double rate, int numSamples, Piece piece)
+{
+    const int length = glide.arrived (target, rate) ? numSamples : FrequencyGlide::pieceLength (rate);
+    int start = 0;
+    do
+    {
+        const int n = std::min (length, numSamples - start);
+        piece (start, n, glide.advance (target, rate, n));
+        start += n;
+    } while (start < numSamples);
+}
+
 // One sample of a needle model: ballistics, mapping, and the rest position on the first
 // sample after a type change.
 double needleSample (NeedleModel& m, double x)
@@ -76,11 +93,28 @@ double needleSample (NeedleModel& m, double x)
 struct Bell
 {
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    double process (double x, double g, double c, double alpha)
+    double lastGain = 0, lastC = 0, lastAlpha = 0; // what the last sample's coefficients came from
+
+    static BiquadCoefficients coefficients (double g, double c, double alpha)
     {
         const double a0 = 1.0 + alpha / g;
-        const double b0 = (1.0 + alpha * g) / a0, b1 = -2.0 * c / a0, b2 = (1.0 - alpha * g) / a0;
-        const double a1 = b1, a2 = (1.0 - alpha / g) / a0;
+        return { (1.0 + alpha * g) / a0, -2.0 * c / a0, (1.0 - alpha * g) / a0, -2.0 * c / a0, (1.0 - alpha / g) / a0 };
+    }
+
+    // A new shape carries the state over from the last coefficients to the shape's at the
+    // same gain.
+    void reshape (double c, double alpha)
+    {
+        if (lastGain != 0.0 && (c != lastC || alpha != lastAlpha))
+            carryStateOver (x1, x2, y1, y2, coefficients (lastGain, lastC, lastAlpha), coefficients (lastGain, c, alpha));
+        lastC = c;
+        lastAlpha = alpha;
+    }
+
+    double process (double x, double g, double c, double alpha)
+    {
+        lastGain = g;
+        const auto [b0, b1, b2, a1, a2] = coefficients (g, c, alpha);
         const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
         x2 = x1;
         x1 = x;
@@ -116,6 +150,7 @@ struct Reference
     Follower envelopes[2], gainSmoothers[2];
     Bell bells[2];
     MonoMaker monoMaker;
+    FrequencyGlide hpfGlide, lpfGlide, eqGlide, monoGlide;
     WeightingFilter weighting[2];
     std::deque<double> history[2];
     double sums[2] {};
@@ -279,9 +314,10 @@ struct Reference
                 last = type;
             }
         };
+        int pieceStart = 0, pieceLength = numSamples; // the piece of the block a stage runs over
         const auto run = [&] (auto&& perSample) {
             for (int ch = 0; ch < numChannels; ++ch)
-                for (int i = 0; i < numSamples; ++i)
+                for (int i = pieceStart; i < pieceStart + pieceLength; ++i)
                     data[ch][i] = (Sample) perSample ((double) data[ch][i], ch);
         };
         const auto filter = [&] (int slope, OnePoleFilter& onePole, Biquad& b1, Biquad& b2) {
@@ -301,23 +337,36 @@ struct Reference
             {
                 const int hp = choice (ChoiceParam::FilterHPFtype), lp = choice (ChoiceParam::FilterLPFtype);
                 fade (lastFilterTypes[0], hp, [&] {
-                    ChannelFilter::designHighPass (hp, floatParam (FloatParam::FilterHPF), rateF, hpfOnePole, hpfBiquad1, hpfBiquad2);
-                    filter (hp, hpfOnePole, hpfBiquad1, hpfBiquad2);
+                    inGlidePieces (hpfGlide, floatParam (FloatParam::FilterHPF), rateF, numSamples, [&] (int first, int count, double f) {
+                        pieceStart = first;
+                        pieceLength = count;
+                        ChannelFilter::designHighPass (hp, (float) f, rateF, hpfOnePole, hpfBiquad1, hpfBiquad2);
+                        filter (hp, hpfOnePole, hpfBiquad1, hpfBiquad2);
+                    });
                 });
                 fade (lastFilterTypes[1], lp, [&] {
-                    ChannelFilter::designLowPass (lp, floatParam (FloatParam::FilterLPF), rateF, lpfOnePole, lpfBiquad1, lpfBiquad2);
-                    filter (lp, lpfOnePole, lpfBiquad1, lpfBiquad2);
+                    inGlidePieces (lpfGlide, floatParam (FloatParam::FilterLPF), rateF, numSamples, [&] (int first, int count, double f) {
+                        pieceStart = first;
+                        pieceLength = count;
+                        ChannelFilter::designLowPass (lp, (float) f, rateF, lpfOnePole, lpfBiquad1, lpfBiquad2);
+                        filter (lp, lpfOnePole, lpfBiquad1, lpfBiquad2);
+                    });
                 });
             }
             if (boolParam (BoolParam::DynEqOn))
             {
                 const int type = choice (ChoiceParam::DynEqType);
-                fade (lastFilterTypes[2], type, [&] { dynamicEqBlock (p, type, data, numChannels, numSamples); });
+                fade (lastFilterTypes[2], type, [&] {
+                    inGlidePieces (eqGlide, floatParam (FloatParam::DynEqFreq), (float) rate, numSamples, [&] (int first, int count, double f) {
+                        dynamicEqBlock (p, type, f, data, numChannels, first, count);
+                    });
+                });
             }
             if (boolParam (BoolParam::MonoMakerOn) && ! isMono && ! forceMono)
             {
-                monoMaker.setup (floatParam (FloatParam::MonoMakerFreq), rate, floatParam (FloatParam::MonoMakerAmountPct), 1.0);
-                for (int i = 0; i < numSamples; ++i)
+                inGlidePieces (monoGlide, floatParam (FloatParam::MonoMakerFreq), rate, numSamples, [&] (int first, int count, double f) {
+                monoMaker.setup (f, rate, floatParam (FloatParam::MonoMakerAmountPct), 1.0);
+                for (int i = first; i < first + count; ++i)
                 {
                     const double l = data[0][i], r = data[1][i];
                     const double hL = monoMaker.crossover.processSample (l, 0), hR = monoMaker.crossover.processSample (r, 1);
@@ -325,6 +374,7 @@ struct Reference
                     data[0][i] = (Sample) (hL + lL + (mo - lL) * monoMaker.amount);
                     data[1][i] = (Sample) (hR + lR + (mo - lR) * monoMaker.amount);
                 }
+                });
             }
         }
 
@@ -506,24 +556,28 @@ struct Reference
     }
 
     template <typename Sample>
-    void dynamicEqBlock (const Processor& p, int type, Sample* const* data, int numChannels, int numSamples)
+    // The samples [first, first + numSamples) with the band at frequencyHz. The detectors and
+    // bells carry their states over to a new design.
+    void dynamicEqBlock (const Processor& p, int type, double frequencyHz, Sample* const* data, int numChannels, int first, int numSamples)
     {
-        eq.setup (p.floatParams[FloatParam::DynEqFreq]->get(), (float) rate, p.floatParams[FloatParam::DynEqDepth]->get(),
-                  p.boolParams[BoolParam::DynEqListen]->get(), type);
+        eq.setup (frequencyHz, (float) rate, p.floatParams[FloatParam::DynEqDepth]->get(), p.boolParams[BoolParam::DynEqListen]->get(), type);
         for (int k = 0; k < 2; ++k)
         {
+            const auto before = detectors[k].coefficients();
             detectors[k].b0 = eq.detectors[k].b0;
             detectors[k].b1 = eq.detectors[k].b1;
             detectors[k].b2 = eq.detectors[k].b2;
             detectors[k].a1 = eq.detectors[k].a1;
             detectors[k].a2 = eq.detectors[k].a2;
+            detectors[k].carryStatesFrom (before);
+            bells[k].reshape (eq.bells[k].cosOmega, eq.bells[k].alpha);
             envelopes[k].rise = eq.envelopes[k].rise;
             envelopes[k].fall = eq.envelopes[k].fall;
             gainSmoothers[k].rise = eq.gainSmoothers[k].rise;
             gainSmoothers[k].fall = eq.gainSmoothers[k].fall;
         }
         const bool stereo = numChannels == 2;
-        for (int i = 0; i < numSamples; ++i)
+        for (int i = first; i < first + numSamples; ++i)
             for (int k = 0; k < numChannels; ++k)
             {
                 const double x = data[k][i];

@@ -101,7 +101,8 @@ protected:
     }
 
     /** Processes blocks of varying sizes, changing the meter type, the display, the
-        filter types and the hold modes between them, and raising the reset requests. */
+        filter types and frequencies (the stages glide, redesigned piece by piece) and the
+        hold modes between them, and raising the reset requests. */
     template <typename Sample>
     static void runVariety (Processor& p, int channels)
     {
@@ -131,6 +132,10 @@ protected:
                 p.settings[Setting::RmsWindow]->setValue ((round % 7) / 7.0f);
                 *p.choiceParams[ChoiceParam::FilterHPFtype] = round % 5;
                 *p.choiceParams[ChoiceParam::DynEqType] = round % 4;
+                *p.floatParams[FloatParam::FilterHPF] = round % 2 == 0 ? 3000.0f : 20.0f;
+                *p.floatParams[FloatParam::FilterLPF] = round % 2 == 0 ? 700.0f : 20000.0f;
+                *p.floatParams[FloatParam::DynEqFreq] = round % 2 == 0 ? 30.0f : 9000.0f;
+                *p.floatParams[FloatParam::MonoMakerFreq] = round % 2 == 0 ? 15000.0f : 40.0f;
                 p.resetHoldNeedleRequest = p.resetPeakRequest = p.resetReadoutRequest = (round % 3 == 0);
                 if (buffer.getNumSamples() == 333) // a bad block, which the meters recover from
                     buffer.setSample (0, 100, round % 2 == 0 ? std::numeric_limits<Sample>::quiet_NaN() : std::numeric_limits<Sample>::infinity());
