@@ -317,7 +317,7 @@ TEST_P (AudioThreadLocks, TheHostHearsEveryLinkFollowAndNoneOfItsOwnValues)
         plugin.processBlock (buffer, midi);
     };
 
-    std::atomic<bool> done { false };
+    std::atomic<bool> automated { true }, done { false };
     std::thread audio ([&]
     {
         juce::AudioBuffer<float> buffer (2, blockSize);
@@ -332,23 +332,30 @@ TEST_P (AudioThreadLocks, TheHostHearsEveryLinkFollowAndNoneOfItsOwnValues)
             std::this_thread::sleep_for (std::chrono::microseconds (500));
         }
 
+        // Blocks go on, as in a host: a VST3 host's controller may still get the host's
+        // last TrimR after the follow, which the next block's follow then mends.
         set (link, 1.0f);
         set (trimL, lastLeft);
-        block (buffer);
-        done = true;
-    });
+        automated = false;
 
-    while (! done)
-        runMessagesFor (std::chrono::milliseconds (5));
-    audio.join();
+        while (! done)
+        {
+            block (buffer);
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    });
 
     const auto heardLast = [&]
     {
         const auto heard = ears.copy();
         return ! heard.empty() && heard.back().first == trimR && std::abs (heard.back().second - lastLeft) < 1.0e-4f;
     };
+    while (automated)
+        runMessagesFor (std::chrono::milliseconds (5));
     for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds (3); ! heardLast() && std::chrono::steady_clock::now() < end;)
         runMessagesFor (std::chrono::milliseconds (10));
+    done = true;
+    audio.join();
     plugin.removeListener (&ears);
 
     const auto isNear = [] (float value, const auto& values)
