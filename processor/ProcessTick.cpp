@@ -24,8 +24,8 @@ public:
         const std::lock_guard<std::mutex> held (lock);
         clients.push_back (&client);
 
-        if (clients.size() == 1)
-            startTimer (ProcessTick::intervalMs);
+        if (! running)
+            start();
     }
 
     void leave (ProcessTick::Client& client)
@@ -38,8 +38,8 @@ public:
         const auto self = std::this_thread::get_id();
         calledBack.wait (held, [&] { return current != &client || currentThread == self; });
 
-        if (clients.empty())
-            stopTimer();
+        if (clients.empty() && running)
+            stop();
     }
 
     bool isRunning()
@@ -49,8 +49,44 @@ public:
     }
 
 private:
+    /** Deleted by JUCE when it shuts down, just before its timer thread: the tick stops
+        there and starts again, with the timer thread of JUCE's next start, when a client
+        joins. A client may outlive JUCE's shutdown: a VST3 host may release the component,
+        whose JUCE initialiser is the last, before the edit controller that still holds the
+        processor. A timer left running there would never be called again, and stopping it
+        later would take another timer's place in the new timer thread's queue. */
+    struct ShutdownWatch : juce::DeletedAtShutdown
+    {
+        ~ShutdownWatch() override { Tick::instance().juceShutsDown(); }
+    };
+
     Tick() = default;
     ~Tick() override { stopTimer(); }
+
+    void start()
+    {
+        startTimer (ProcessTick::intervalMs);   // makes JUCE's timer thread where there is none
+
+        if (watch == nullptr)
+            watch = new ShutdownWatch();   // after the timer thread, so deleted before it
+
+        running = true;
+    }
+
+    void stop()
+    {
+        stopTimer();
+        running = false;
+    }
+
+    void juceShutsDown()
+    {
+        const std::lock_guard<std::mutex> held (lock);
+        watch = nullptr;
+
+        if (running)
+            stop();
+    }
 
     void timerCallback() override
     {
@@ -84,6 +120,8 @@ private:
     std::vector<ProcessTick::Client*> clients;
     ProcessTick::Client* current = nullptr;   // the client whose callback runs
     std::thread::id currentThread;
+    bool running = false;                     // the timer is in JUCE's timer thread
+    ShutdownWatch* watch = nullptr;           // JUCE deletes it
 };
 } // namespace
 

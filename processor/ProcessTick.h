@@ -10,10 +10,10 @@
     them and runs no events: so clients join and leave under the tick's own lock, never the
     message manager's, and the tick itself (one juce::Timer) lives as long as the module is
     loaded, so no callback can run in a deleted timer. It stops when the last client
-    leaves: the last instance of the process shuts JUCE down, and with it the timer thread,
-    which a timer left running would outlive. Joining and leaving take the timer thread's
-    lock too (JUCE's start and stop of a timer, the first start making that thread); none
-    of it is for the audio thread. */
+    leaves, and when JUCE shuts down (the last instance of the process goes), since JUCE
+    then deletes its timer thread, which a timer left running would outlive. Joining and
+    leaving take the timer thread's lock too (JUCE's start and stop of a timer, the first
+    start making that thread); none of it is for the audio thread. */
 class ProcessTick
 {
 public:

@@ -149,3 +149,21 @@ TEST (ProcessTick, ClientsComeAndGoOnHostThreadsWhileItTicks)
         h.join();
     EXPECT_FALSE (ProcessTick::isRunning());
 }
+
+// JUCE shuts down under a client that outlives the last JUCE user (a VST3 edit controller
+// holding the processor after the host released the component) and starts again for the
+// next instance: that instance is ticked, on JUCE's new timer thread.
+TEST (ProcessTick, AClientOutlivingJuceShutdownLeavesTheTickToTheNextStart)
+{
+    auto outliving = std::make_unique<Client>();
+    EXPECT_TRUE (runMessagesUntil ([&] { return outliving->ticks >= 1; }));
+
+    // What shutting JUCE down deletes, the timer thread among it; the message manager,
+    // which this test binary keeps, aside.
+    juce::DeletedAtShutdown::deleteAll();
+
+    Client next;
+    EXPECT_TRUE (runMessagesUntil ([&] { return next.ticks >= 2; })) << "the next instance is not ticked";
+    outliving.reset();
+    EXPECT_TRUE (runMessagesUntil ([&] { return next.ticks >= 4; }));
+}
