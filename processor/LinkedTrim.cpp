@@ -16,9 +16,10 @@ void LinkedTrim::follow (float trimL) noexcept
     if (trimR.get() == trimL)
         return;
     // The value the host-notifying setter would store; the notification alone waits.
-    const auto value = trimR.convertTo0to1 (trimL);
-    static_cast<juce::AudioProcessorParameter&> (trimR).setValue (value);
-    followed.store (value, std::memory_order_release);
+    auto& parameter = static_cast<juce::AudioProcessorParameter&> (trimR);
+    parameter.setValue (trimR.convertTo0to1 (trimL));
+    // As the parameter gives it back: the tick compares with what it reads then.
+    followed.store (parameter.getValue(), std::memory_order_release);
 }
 
 void LinkedTrim::tick()

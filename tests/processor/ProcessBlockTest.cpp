@@ -213,7 +213,10 @@ TEST_F (Block, TheLinkTickTellsTheHostOnlyTheValuesTheFollowSet)
         p->linkedTrim->tick();
         p->linkedTrim->tick();   // told once only
         if (c.told)
-            EXPECT_EQ (counter.heard, std::vector<float> { trimR.convertTo0to1 (c.trimL) });
+        {
+            EXPECT_EQ (trimR.get(), c.trimL);
+            EXPECT_EQ (counter.heard, std::vector<float> { asHostSees.getValue() });
+        }
         else
             EXPECT_TRUE (counter.heard.empty()) << "the host's own " << counter.heard.front();
     }
