@@ -1,56 +1,42 @@
 #pragma once
 
+#include "processor/ProcessTick.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
-#include <optional>
 
 /** The right trim following the left one while Link is on. Telling the host about a
     parameter change takes JUCE's listener lock and runs the host's own code, so the audio
-    thread never does it: it only sets the right trim's value (an atomic store) and raises
-    a flag, and a tick on the message thread tells the host.
+    thread never does it: it only sets the right trim's value (an atomic store) and notes
+    the value it set, and the process's tick on the message thread tells the host.
 
-    One tick serves every instance of the process. It is quick (linkedTickMs) while Link
-    is on in some instance or a notification waits, and otherwise only looks now and then
-    (idleTickMs): Link may be switched on where the tick may neither be started (a lock)
-    nor sent a message (a lock and an allocation), so the message thread has to look for
-    it. Link switched on from the message thread (the window, a preset, a state, a host's
-    automation, whose listeners the wrappers tell there) makes the tick quick at once. */
-class LinkedTrim : private juce::AudioProcessorParameter::Listener
+    The host hears only what the follow set: a value the host gave the right trim itself
+    meanwhile (its automation, a VST3 host syncing its controller) is the host's own and
+    is never reported back to it as the plug-in's edit. */
+class LinkedTrim : private ProcessTick::Client
 {
 public:
-    /** Both parameters must outlive this object (the processor owns all three). Joins
-        the shared tick; call on the message thread. */
-    LinkedTrim (juce::AudioParameterFloat& trimR, juce::AudioParameterBool& link);
-    ~LinkedTrim() override;
+    /** The parameter must outlive this object (the processor owns both). Joins the
+        process's tick; any thread but the audio thread. */
+    explicit LinkedTrim (juce::AudioParameterFloat& trimR);
+    ~LinkedTrim();
 
     /** Audio thread, lock-free: gives the right trim the left trim's value (in dB) when
         it differs, and has the host told on the next tick. */
     void follow (float trimL) noexcept;
 
-    /** True while a change waits for the tick. */
-    bool hostNotificationPending() const noexcept { return pending.load (std::memory_order_acquire); }
-
     /** This instance's part of the tick (message thread): tells the host about the right
-        trim's value if it was changed. */
+        trim's value if the follow set it and it still holds it. */
     void tick();
 
-    static constexpr int linkedTickMs = 20;   // while Link is on somewhere or a change waits
-    static constexpr int idleTickMs = 1000;   // otherwise: a look for Link switched on by automation
-
-    /** The shared tick's interval in ms now; 0 while no instance exists. Message thread. */
-    static int tickIntervalMs();
-
 private:
-    class Ticker;
+    void processTick() override { tick(); }
 
-    void parameterValueChanged (int, float newValue) override;
-    void parameterGestureChanged (int, bool) override {}
+    static constexpr float nothingFollowed = -1.0f;   // normalised values are 0..1
 
     juce::AudioParameterFloat& trimR;
-    juce::AudioParameterBool& link;
-    std::atomic<bool> pending { false };
-    std::optional<juce::SharedResourcePointer<Ticker>> ticker;   // released in Ticker::leave or the destructor, see there
+    std::atomic<float> followed { nothingFollowed };   // the normalised value the follow last set, until told
 
     JUCE_DECLARE_NON_COPYABLE (LinkedTrim)
 };

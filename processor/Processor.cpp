@@ -19,7 +19,7 @@ Processor::Processor()
     addDisplayAndParameterDefaults();
     overlayDefaultPreset();
     createHostParameters();
-    linkedTrim = std::make_unique<LinkedTrim> (*floatParams[FloatParam::TrimR], *boolParams[BoolParam::Link]);
+    linkedTrim = std::make_unique<LinkedTrim> (*floatParams[FloatParam::TrimR]);
     initPreviousFilterTypes();
     applyStateElement();
     resetAudioPath();

@@ -3,7 +3,7 @@
 # every test (the plug-in window's tests under a virtual X server); then
 # builds the tests of the AAX layer, its adapter, the AAX deliverable, the
 # processor, the widgets, the meters, the window, the VST3 deliverable's
-# state reading and both deliverables' block sequence once more with
+# state reading, both deliverables' block sequence and the raw host once more with
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs them; then the
 # processor's and the window's tests with ThreadSanitizer; last the Windows x64 build and its tests under wine
 # (tools/test-windows.sh).
@@ -21,7 +21,7 @@ env -u DISPLAY ctest --test-dir build --output-on-failure --no-tests=error -j "$
 bash tools/with-xvfb.sh ctest --test-dir build --output-on-failure --no-tests=error -R 'EditorWindowTest'
 
 # Only the tests run below are built in the sanitizer tree.
-OXLO_TARGETS="aax_tests aax_deliverable_tests aax_adapter_tests processor_tests widgets_tests meters_tests editor_tests vst3_stream_tests host_sequence_tests" bash tools/build.sh build-sanitizers \
+OXLO_TARGETS="aax_tests aax_deliverable_tests aax_adapter_tests processor_tests widgets_tests meters_tests editor_tests vst3_stream_tests host_sequence_tests raw_host_tests" bash tools/build.sh build-sanitizers \
     -DOXLO_SANITIZERS=address,undefined -DOXLO_LTO=OFF -DOXLO_BUILD_BENCHMARKS=OFF
 ctest --test-dir build-sanitizers --output-on-failure -j "$(nproc)" -R '^aax\.|^AAXAdapter\.'
 
@@ -49,6 +49,10 @@ HOME="$PWD/build-sanitizers/test-home" XDG_CONFIG_HOME="$PWD/build-sanitizers/te
 # (also longer than prepared) while nothing may write outside a buffer or allocate.
 HOME="$PWD/build-sanitizers/test-home" XDG_CONFIG_HOME="$PWD/build-sanitizers/test-home/.config" \
     build-sanitizers/tests/deliverables/host_sequence_tests --gtest_brief=1
+
+# Both deliverables made and deleted on several threads at once by the raw host.
+HOME="$PWD/build-sanitizers/test-home" XDG_CONFIG_HOME="$PWD/build-sanitizers/test-home/.config" \
+    build-sanitizers/tests/deliverables/raw_host_tests --gtest_brief=1
 
 # ThreadSanitizer: the processor's tests, among them the one in which an audio thread
 # runs blocks while host, message and settings threads change the processor and read

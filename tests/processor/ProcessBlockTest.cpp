@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -172,8 +173,56 @@ TEST_F (Block, LinkCopiesTheLeftTrimToTheHostAndTheRightChannelFollowsTheLeftSmo
     p->floatParams[FloatParam::TrimR]->removeListener (&counter);
 }
 
-// One tick tells the host for every instance, quick only while Link is on somewhere; Link
-// switched on by automation off the message thread is found by the idle tick's look.
+// The tick tells the host only what the Link follow set. A value the host gave TrimR itself
+// between the follow and the tick (its automation, stored on the audio thread; a VST3 host
+// syncing its controller) is the host's own and is not reported back to it.
+TEST_F (Block, TheLinkTickTellsTheHostOnlyTheValuesTheFollowSet)
+{
+    struct Counter : juce::AudioProcessorParameter::Listener
+    {
+        std::vector<float> heard;
+        void parameterValueChanged (int, float value) override { heard.push_back (value); }
+        void parameterGestureChanged (int, bool) override {}
+    } counter;
+    auto& trimR = *p->floatParams[FloatParam::TrimR];
+    auto& asHostSees = static_cast<juce::AudioProcessorParameter&> (trimR);
+    trimR.addListener (&counter);
+    param (BoolParam::Link, true);
+
+    struct Case
+    {
+        const char* what;
+        float trimL;
+        std::optional<float> hostsOwnTrimR;   // set after the follow, before the tick
+        bool told;
+    };
+    const Case cases[] = {
+        { "followed", 3.0f, std::nullopt, true },
+        { "the host's own value after the follow", -4.0f, 7.0f, false },
+        { "followed again", 2.0f, std::nullopt, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        counter.heard.clear();
+        param (FloatParam::TrimL, c.trimL);
+        auto buffer = constant (64, 0.5f, 0.5f);
+        run (buffer);
+        if (c.hostsOwnTrimR)
+            asHostSees.setValue (trimR.convertTo0to1 (*c.hostsOwnTrimR));
+        p->linkedTrim->tick();
+        p->linkedTrim->tick();   // told once only
+        if (c.told)
+        {
+            EXPECT_EQ (trimR.get(), c.trimL);
+            EXPECT_EQ (counter.heard, std::vector<float> { asHostSees.getValue() });
+        }
+        else
+            EXPECT_TRUE (counter.heard.empty()) << "the host's own " << counter.heard.front();
+    }
+    trimR.removeListener (&counter);
+}
+
 namespace
 {
 /** Runs the message thread's work (the tick among it) until the condition holds, at most 3 s. */
@@ -189,9 +238,20 @@ bool waitFor (Condition&& condition)
     }
     return condition();
 }
+
+/** Counts the process tick's rounds. */
+struct TickCount : ProcessTick::Client
+{
+    TickCount() { ProcessTick::join (*this); }
+    ~TickCount() override { ProcessTick::leave (*this); }
+    void processTick() override { ++ticks; }
+    std::atomic<int> ticks { 0 };
+};
 } // namespace
 
-TEST_F (Block, TheLinkTickIsQuickOnlyWhileLinkIsOnAndStillTellsTheHost)
+// Link switched on from any thread (a host's automation, a VST3 controller on a host thread):
+// the next rounds of the process tick tell the host of the follow.
+TEST_F (Block, TheLinkFollowReachesTheHostWithinTwoTicksWhereverLinkWasSwitchedOn)
 {
     struct Counter : juce::AudioProcessorParameter::Listener
     {
@@ -202,32 +262,24 @@ TEST_F (Block, TheLinkTickIsQuickOnlyWhileLinkIsOnAndStillTellsTheHost)
     auto& trimR = *p->floatParams[FloatParam::TrimR];
     trimR.addListener (&counter);
     auto other = makeProcessor (48000.0, 2);
-    // The first tick comes quickly, to learn the message thread, and leaves the tick idle.
-    EXPECT_TRUE (waitFor ([] { return LinkedTrim::tickIntervalMs() == LinkedTrim::idleTickMs; }));
+    EXPECT_TRUE (ProcessTick::isRunning());
 
-    for (const bool fromAutomation : { false, true })
+    for (const bool fromAnotherThread : { false, true })
     {
-        SCOPED_TRACE (fromAutomation ? "Link from another thread" : "Link from the message thread");
+        SCOPED_TRACE (fromAnotherThread ? "Link from another thread" : "Link from the message thread");
         counter.changes = 0;
-        param (FloatParam::TrimL, fromAutomation ? -4.0f : 5.0f);
-        if (fromAutomation)
-        {
+        param (FloatParam::TrimL, fromAnotherThread ? -4.0f : 5.0f);
+        if (fromAnotherThread)
             std::thread ([this] { param (BoolParam::Link, true); }).join();
-            EXPECT_EQ (LinkedTrim::tickIntervalMs(), LinkedTrim::idleTickMs);
-        }
         else
-        {
             param (BoolParam::Link, true);
-            EXPECT_EQ (LinkedTrim::tickIntervalMs(), LinkedTrim::linkedTickMs);
-        }
         auto buffer = constant (256, 0.5f, 0.5f);
         run (buffer);
-        EXPECT_TRUE (waitFor ([&] { return counter.changes == 1; }));
-        EXPECT_EQ (trimR.get(), fromAutomation ? -4.0f : 5.0f);
-        EXPECT_EQ (LinkedTrim::tickIntervalMs(), LinkedTrim::linkedTickMs);
-
+        const TickCount count;
+        EXPECT_TRUE (waitFor ([&] { return count.ticks >= 2; }));
+        EXPECT_EQ (counter.changes, 1);
+        EXPECT_EQ (trimR.get(), fromAnotherThread ? -4.0f : 5.0f);
         param (BoolParam::Link, false);
-        EXPECT_TRUE (waitFor ([] { return LinkedTrim::tickIntervalMs() == LinkedTrim::idleTickMs; }));
     }
     trimR.removeListener (&counter);
 }
@@ -310,7 +362,7 @@ TEST_F (Block, InstancesComeAndGoOnAHostThreadWhileTheLinkTickRuns)
                 juce::MidiBuffer none;
                 instances.back()->processBlock (buffer, none);
             }
-            std::this_thread::sleep_for (std::chrono::milliseconds (3 * LinkedTrim::linkedTickMs));
+            std::this_thread::sleep_for (std::chrono::milliseconds (3 * ProcessTick::intervalMs));
 
             if (round % 2 == 1)
             {
@@ -335,7 +387,7 @@ TEST_F (Block, InstancesComeAndGoOnAHostThreadWhileTheLinkTickRuns)
         juce::Thread::sleep (1);
     }
     hostThread.join();
-    EXPECT_EQ (LinkedTrim::tickIntervalMs(), 0);
+    EXPECT_FALSE (ProcessTick::isRunning());
 }
 
 TEST_F (Block, TrimsFadeInFromSilenceAndAZeroDecibelTrimIsNotAppliedAtAll)

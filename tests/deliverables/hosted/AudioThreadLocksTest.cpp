@@ -15,9 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -254,6 +259,124 @@ TEST_P (AudioThreadLocks, AValueStoredOnTheAudioThreadReachesTheListenersAndTheH
     plugin.removeListener (&ears);
     EXPECT_EQ (ears.heard.load(), trim) << "the host was not told of the followed TrimR";
     EXPECT_EQ (parameters[trimR]->getValue(), trim);
+}
+
+// A host automates TrimL, TrimR and Link on its audio thread, Link on and off by turns, while
+// its message thread runs: it hears the Link follows (TrimR given TrimL's value) and never a
+// value of its own back. Its TrimL and TrimR values come from two sets far apart, so a value
+// heard tells whose it is; the last follow, made with Link left on, must be heard.
+TEST_P (AudioThreadLocks, TheHostHearsEveryLinkFollowAndNoneOfItsOwnValues)
+{
+    constexpr int trimL = 0, trimR = 1, link = 4;
+    constexpr float leftValues[] = { 0.20f, 0.25f, 0.30f, 0.35f };   // the follows give TrimR these
+    constexpr float rightValues[] = { 0.70f, 0.75f, 0.80f, 0.85f };  // the host's own for TrimR
+    constexpr float lastLeft = 0.40f;
+
+    struct Ears : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            const std::lock_guard<std::mutex> held (lock);
+            heard.emplace_back (index, value);
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        std::vector<std::pair<int, float>> copy()
+        {
+            const std::lock_guard<std::mutex> held (lock);
+            return heard;
+        }
+
+        std::mutex lock;
+        std::vector<std::pair<int, float>> heard;
+    } ears;
+
+    auto& plugin = hosted->instance();
+    const auto& parameters = plugin.getParameters();
+    ASSERT_EQ (parameters[link]->getName (16), "Link");
+    ASSERT_EQ (parameters[trimL]->getName (16), "TrimL");
+    ASSERT_EQ (parameters[trimR]->getName (16), "TrimR");
+    plugin.addListener (&ears);
+
+    const auto set = [&] (int index, float value)
+    {
+        if (effect != nullptr)
+            effect->setParameter (effect, index, value);
+        else
+            parameters[index]->setValue (value);
+    };
+    const auto block = [&] (juce::AudioBuffer<float>& buffer)
+    {
+        if (effect != nullptr)
+        {
+            auto** channels = const_cast<float**> (buffer.getArrayOfWritePointers());
+            effect->processReplacing (effect, channels, channels, blockSize);
+            return;
+        }
+        juce::MidiBuffer midi;
+        plugin.processBlock (buffer, midi);
+    };
+
+    std::atomic<bool> automated { true }, done { false };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        buffer.clear();
+
+        for (int b = 0; b < 1500; ++b)
+        {
+            set (link, b % 40 < 30 ? 1.0f : 0.0f);
+            set (trimL, leftValues[(size_t) (b / 7) % 4]);
+            set (trimR, rightValues[(size_t) (b / 5) % 4]);
+            block (buffer);
+            std::this_thread::sleep_for (std::chrono::microseconds (500));
+        }
+
+        // Blocks go on, as in a host: a VST3 host's controller may still get the host's
+        // last TrimR after the follow, which the next block's follow then mends.
+        set (link, 1.0f);
+        set (trimL, lastLeft);
+        automated = false;
+
+        while (! done)
+        {
+            block (buffer);
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    });
+
+    const auto heardLast = [&]
+    {
+        const auto heard = ears.copy();
+        return ! heard.empty() && heard.back().first == trimR && std::abs (heard.back().second - lastLeft) < 1.0e-4f;
+    };
+    while (automated)
+        runMessagesFor (std::chrono::milliseconds (5));
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds (3); ! heardLast() && std::chrono::steady_clock::now() < end;)
+        runMessagesFor (std::chrono::milliseconds (10));
+    done = true;
+    audio.join();
+    plugin.removeListener (&ears);
+
+    const auto isNear = [] (float value, const auto& values)
+    {
+        return std::any_of (std::begin (values), std::end (values), [value] (float v) { return std::abs (value - v) < 1.0e-4f; });
+    };
+    int follows = 0, own = 0, others = 0;
+    for (const auto& [index, value] : ears.copy())
+    {
+        if (index == trimR && isNear (value, rightValues))
+            ++own;
+        else if (index == trimR && (isNear (value, leftValues) || std::abs (value - lastLeft) < 1.0e-4f))
+            ++follows;
+        else
+            ++others;
+    }
+    RecordProperty ("follows_heard", follows);
+    EXPECT_EQ (own, 0) << "of " << (own + follows + others) << " notifications, the host's own TrimR";
+    EXPECT_EQ (others, 0) << "other values heard";
+    EXPECT_GT (follows, 0);
+    EXPECT_TRUE (heardLast()) << "the last follow was not heard";
 }
 
 INSTANTIATE_TEST_SUITE_P (Deliverables, AudioThreadLocks, ::testing::ValuesIn (formats),

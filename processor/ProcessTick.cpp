@@ -1,0 +1,130 @@
+#include "processor/ProcessTick.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace
+{
+class Tick : private juce::Timer
+{
+public:
+    // Made on first use, after JUCE's own statics in this module: so it goes before them
+    // when the module unloads, stopped already, and takes no lock that is gone.
+    static Tick& instance()
+    {
+        static Tick tick;
+        return tick;
+    }
+
+    void join (ProcessTick::Client& client)
+    {
+        const std::lock_guard<std::mutex> held (lock);
+        clients.push_back (&client);
+
+        if (! running)
+            start();
+    }
+
+    void leave (ProcessTick::Client& client)
+    {
+        std::unique_lock<std::mutex> held (lock);
+        clients.erase (std::remove (clients.begin(), clients.end(), &client), clients.end());
+
+        // A client deleted from inside its own callback is simply not read again; one
+        // deleted on another thread meanwhile stays until its callback has returned.
+        const auto self = std::this_thread::get_id();
+        calledBack.wait (held, [&] { return current != &client || currentThread == self; });
+
+        if (clients.empty() && running)
+            stop();
+    }
+
+    bool isRunning()
+    {
+        const std::lock_guard<std::mutex> held (lock);
+        return ! clients.empty();
+    }
+
+private:
+    /** Deleted by JUCE when it shuts down, just before its timer thread: the tick stops
+        there and starts again, with the timer thread of JUCE's next start, when a client
+        joins. A client may outlive JUCE's shutdown: a VST3 host may release the component,
+        whose JUCE initialiser is the last, before the edit controller that still holds the
+        processor. A timer left running there would never be called again, and stopping it
+        later would take another timer's place in the new timer thread's queue. */
+    struct ShutdownWatch : juce::DeletedAtShutdown
+    {
+        ~ShutdownWatch() override { Tick::instance().juceShutsDown(); }
+    };
+
+    Tick() = default;
+    ~Tick() override { stopTimer(); }
+
+    void start()
+    {
+        startTimer (ProcessTick::intervalMs);   // makes JUCE's timer thread where there is none
+
+        if (watch == nullptr)
+            watch = new ShutdownWatch();   // after the timer thread, so deleted before it
+
+        running = true;
+    }
+
+    void stop()
+    {
+        stopTimer();
+        running = false;
+    }
+
+    void juceShutsDown()
+    {
+        const std::lock_guard<std::mutex> held (lock);
+        watch = nullptr;
+
+        if (running)
+            stop();
+    }
+
+    void timerCallback() override
+    {
+        std::unique_lock<std::mutex> held (lock);
+
+        // A host running a modal loop inside a notification lets the next tick in early.
+        if (current != nullptr)
+            return;
+
+        for (size_t i = 0; i < clients.size(); ++i)
+        {
+            auto* client = clients[i];
+            current = client;
+            currentThread = std::this_thread::get_id();
+            held.unlock();
+            client->processTick();
+            held.lock();
+            current = nullptr;
+            calledBack.notify_all();
+
+            // Clients joining or leaving meanwhile move the others; one passed over now
+            // is called on the next tick.
+            const auto at = std::find (clients.begin(), clients.end(), client);
+            i = at != clients.end() ? (size_t) (at - clients.begin())
+                                    : std::min (i, clients.size()) - 1;   // wraps to the start for i == 0
+        }
+    }
+
+    std::mutex lock;
+    std::condition_variable calledBack;
+    std::vector<ProcessTick::Client*> clients;
+    ProcessTick::Client* current = nullptr;   // the client whose callback runs
+    std::thread::id currentThread;
+    bool running = false;                     // the timer is in JUCE's timer thread
+    ShutdownWatch* watch = nullptr;           // JUCE deletes it
+};
+} // namespace
+
+void ProcessTick::join (Client& client) { Tick::instance().join (client); }
+void ProcessTick::leave (Client& client) { Tick::instance().leave (client); }
+bool ProcessTick::isRunning() { return Tick::instance().isRunning(); }
