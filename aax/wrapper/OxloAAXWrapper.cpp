@@ -561,7 +561,7 @@ AAX_Result GetEffectDescriptions (AAX_ICollection* collection)
     if (collection == nullptr)
         return AAX_ERROR_NULL_ARGUMENT;
 
-    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    const SerialisedJuceInitialiser juceInitialiser;
     const auto plugin = makeProcessor();
     if (plugin == nullptr)
         return AAX_ERROR_NULL_OBJECT;

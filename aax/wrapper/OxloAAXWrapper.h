@@ -7,6 +7,7 @@
 #include "aax/AAX_CEffectGUI.h"
 #include "aax/AAX_CEffectParameters.h"
 #include "aax/AAX_CParameter.h"
+#include "processor/SerialisedJuceInitialiser.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <map>
 
@@ -88,7 +89,7 @@ private:
 
     static constexpr int kMaxBlockSize = 1024;
 
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    SerialisedJuceInitialiser juceInitialiser;   // instances come and go on any thread
     std::unique_ptr<juce::AudioProcessor> processor;
     std::map<std::string, juce::AudioProcessorParameter*> frameworkParameters; // by AAX id
     std::vector<std::string> idsByIndex;                                        // by framework index
@@ -115,7 +116,7 @@ public:
 private:
     EffectParameters* effect() const;
 
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    SerialisedJuceInitialiser juceInitialiser;   // instances come and go on any thread
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 
     JUCE_DECLARE_NON_COPYABLE (EffectGUI)
