@@ -5,7 +5,7 @@
 # processor, the widgets, the meters, the window, the VST3 deliverable's
 # state reading, both deliverables' block sequence and the raw host once more with
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs them; then the
-# processor's and the window's tests with ThreadSanitizer; last the Windows x64 build and its tests under wine
+# processor's and the window's tests and the raw host with ThreadSanitizer; last the Windows x64 build and its tests under wine
 # (tools/test-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -57,15 +57,18 @@ HOME="$PWD/build-sanitizers/test-home" XDG_CONFIG_HOME="$PWD/build-sanitizers/te
 # ThreadSanitizer: the processor's tests, among them the one in which an audio thread
 # runs blocks while host, message and settings threads change the processor and read
 # its meters; then the window's tests, among them the one in which the open window's
-# timers run while audio and host threads change the processor. Only those two test
-# binaries are built in this tree.
-OXLO_TARGETS="processor_tests editor_tests" bash tools/build.sh build-tsan \
+# timers run while audio and host threads change the processor; last the raw host,
+# whose threads make and delete both deliverables' instances at once while the
+# process tick runs. Only those three test binaries are built in this tree.
+OXLO_TARGETS="processor_tests editor_tests raw_host_tests" bash tools/build.sh build-tsan \
     -DOXLO_SANITIZERS=thread -DOXLO_LTO=OFF -DOXLO_BUILD_BENCHMARKS=OFF
 mkdir -p build-tsan/test-home
 HOME="$PWD/build-tsan/test-home" XDG_CONFIG_HOME="$PWD/build-tsan/test-home/.config" TSAN_OPTIONS="halt_on_error=1" \
     build-tsan/tests/processor/processor_tests --gtest_brief=1
 HOME="$PWD/build-tsan/test-home" XDG_CONFIG_HOME="$PWD/build-tsan/test-home/.config" TSAN_OPTIONS="halt_on_error=1" \
     env -u DISPLAY build-tsan/tests/editor/editor_tests --gtest_brief=1
+HOME="$PWD/build-tsan/test-home" XDG_CONFIG_HOME="$PWD/build-tsan/test-home/.config" TSAN_OPTIONS="halt_on_error=1" \
+    build-tsan/tests/deliverables/raw_host_tests --gtest_brief=1
 
 # The Windows x64 deliverables, their module check and their tests under wine.
 bash tools/test-windows.sh build-windows
