@@ -2,17 +2,12 @@
 // automation, both chunks, audio and the GUI object.
 
 #include "AaxTestHost.h"
-#include <atomic>
-#include <chrono>
+#include "tests/support/CallsAtOnce.h"
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
-#include <mutex>
-#include <thread>
 
 namespace
 {
@@ -365,61 +360,6 @@ TEST_F (Deliverable, NotificationsWithShortPayloadsAreRejected)
     EXPECT_EQ (instance.parameters()->NotificationReceived (AAX_FourCC ('x', 'x', 'x', 'x'), nullptr, 0), 0);
 }
 
-/** Ends the process with a failure unless it is gone within the limit: a thread stuck
-    inside the plug-in can neither be joined nor outlived by the module's unloading. */
-class Deadline
-{
-public:
-    explicit Deadline (std::string whatIn) : what (std::move (whatIn)) {}
-
-    ~Deadline()
-    {
-        {
-            const std::lock_guard<std::mutex> held (lock);
-            passed = true;
-        }
-        metOrMissed.notify_all();
-        watcher.join();
-    }
-
-private:
-    static constexpr auto limit = std::chrono::seconds (20);
-
-    void watch()
-    {
-        std::unique_lock<std::mutex> held (lock);
-        if (! metOrMissed.wait_for (held, limit, [this] { return passed; }))
-        {
-            std::fprintf (stderr, "Failure: %s has not returned after %d s: the call hangs\n", what.c_str(), static_cast<int> (limit.count()));
-            std::fflush (stdout);
-            std::fflush (stderr);
-            std::_Exit (1);
-        }
-    }
-
-    const std::string what;
-    std::mutex lock;
-    std::condition_variable metOrMissed;
-    bool passed = false;
-    std::thread watcher { [this] { watch(); } }; // last: starts once the rest is there
-};
-
-/** Every call on a thread of its own, all let go at the same moment, within a deadline. */
-void callAtOnce (const std::string& what, const std::vector<std::function<void()>>& calls)
-{
-    const Deadline deadline (what);
-    std::atomic<size_t> ready { 0 };
-    std::vector<std::thread> threads;
-    for (const auto& call : calls)
-        threads.emplace_back ([&ready, &call, count = calls.size()] {
-            for (++ready; ready.load() < count;)
-                std::this_thread::yield();
-            call();
-        });
-    for (auto& thread : threads)
-        thread.join();
-}
-
 // A host loading or closing a session makes and deletes instances on worker threads at
 // once. Every instance holds JUCE up, and here no other does: each round starts JUCE with
 // several threads counting at once and shuts it down the same way. A count lost between
@@ -449,7 +389,7 @@ TEST_F (Deliverable, InstancesMadeAndDeletedOnSeveralThreadsAtOnceAllReturn)
                 for (size_t i = 0; i < perThread; ++i)
                     made[t].push_back (std::make_unique<Instance> (*hosts[t], effect));
             });
-        callAtOnce ("making instances on several threads at once", calls);
+        CallsAtOnce::callAtOnce ("making instances on several threads at once", calls);
 
         for (size_t t = 0; t < threads; ++t)
             for (const auto& instance : made[t])
@@ -459,7 +399,7 @@ TEST_F (Deliverable, InstancesMadeAndDeletedOnSeveralThreadsAtOnceAllReturn)
         calls.clear();
         for (size_t t = 0; t < threads; ++t)
             calls.push_back ([&made, t] { made[(t + 1) % made.size()].clear(); });
-        callAtOnce ("deleting instances on several threads at once", calls);
+        CallsAtOnce::callAtOnce ("deleting instances on several threads at once", calls);
     }
 }
 } // namespace

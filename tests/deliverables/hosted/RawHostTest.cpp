@@ -2,10 +2,11 @@
 // load a project: instances made on several worker threads at once, and made or deleted on
 // a worker while the thread that runs the plug-in's message loop waits for it and runs
 // nothing. No event loop runs in this test at all. Every call must return: a call still
-// running after callLimit fails the test and ends the process at once, since a thread stuck
+// running after CallsAtOnce::callLimit fails the test and ends the process at once, since a thread stuck
 // inside the plug-in can neither be joined nor outlived by the module's teardown.
 
 #include "HostedFormats.h"
+#include "tests/support/CallsAtOnce.h"
 
 #include <juce_core/juce_core.h>
 
@@ -34,67 +35,9 @@ namespace
     using namespace Steinberg;
     using Clock = std::chrono::steady_clock;
 
-    constexpr auto callLimit = std::chrono::seconds (20);
+    using CallsAtOnce::Deadline;
+    using CallsAtOnce::callAtOnce;
     constexpr int rounds = 5;
-
-    /** Ends the process with a failure unless it is gone within callLimit. */
-    class Deadline
-    {
-    public:
-        explicit Deadline (std::string whatIn) : what (std::move (whatIn)) {}
-
-        ~Deadline()
-        {
-            {
-                const std::lock_guard<std::mutex> held (lock);
-                passed = true;
-            }
-            metOrMissed.notify_all();
-            watcher.join();
-        }
-
-    private:
-        void watch()
-        {
-            std::unique_lock<std::mutex> held (lock);
-
-            if (! metOrMissed.wait_for (held, callLimit, [this] { return passed; }))
-            {
-                std::fprintf (stderr, "Failure: %s has not returned after %d s: the call hangs\n", what.c_str(),
-                              (int) std::chrono::duration_cast<std::chrono::seconds> (callLimit).count());
-                std::fflush (stdout);
-                std::fflush (stderr);
-                std::_Exit (1);
-            }
-        }
-
-        const std::string what;
-        std::mutex lock;
-        std::condition_variable metOrMissed;
-        bool passed = false;
-        std::thread watcher { [this] { watch(); } };   // last: starts once the rest is there
-    };
-
-    /** Every call on a thread of its own, all let go at the same moment; the calling thread
-        waits for them without running any event loop. */
-    void callAtOnce (const std::string& what, std::vector<std::function<void()>> calls)
-    {
-        const Deadline deadline (what);
-        std::atomic<int> ready { 0 };
-        std::vector<std::thread> threads;
-
-        for (auto& call : calls)
-            threads.emplace_back ([&, count = (int) calls.size()]
-            {
-                for (++ready; ready.load() < count;)
-                    std::this_thread::yield();
-
-                call();
-            });
-
-        for (auto& thread : threads)
-            thread.join();
-    }
 
     VstIntPtr hostCallback (AEffect*, int opcode, int, VstIntPtr, void*, float)
     {
