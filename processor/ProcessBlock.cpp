@@ -307,12 +307,13 @@ Processor::ChannelToolsRun Processor::runChannelTools (juce::AudioBuffer<Sample>
         const int eqType = choiceParam (ChoiceParam::DynEqType);
         // One frequency designs both the detector and the bell.
         const double frequency = floatParam (FloatParam::DynEqFreq);
+        const float depth = floatParam (FloatParam::DynEqDepth);
+        const bool listen = boolParam (BoolParam::DynEqListen);
         const auto eqRate = static_cast<float> (rate);
         const int pieceLength = dynEqGlide.arrived (frequency, eqRate) ? n : FrequencyGlide::pieceLength (eqRate);
         withFadeOnChange (buffer, lastFilterTypes[2], eqType, [&] {
             inPieces (channels, b.numChannels, n, pieceLength, [&] (Sample* const* piece, int length) {
-                dynamicEq.setup (dynEqGlide.advance (frequency, eqRate, length), eqRate, floatParam (FloatParam::DynEqDepth),
-                                 boolParam (BoolParam::DynEqListen), eqType);
+                dynamicEq.setup (dynEqGlide.advance (frequency, eqRate, length), eqRate, depth, listen, eqType);
                 dynamicEq.processBlock (piece, b.numChannels, length);
             });
         });
@@ -321,9 +322,10 @@ Processor::ChannelToolsRun Processor::runChannelTools (juce::AudioBuffer<Sample>
     if (boolParam (BoolParam::MonoMakerOn) && ! b.mono && ! b.forceMono)
     {
         const double frequency = floatParam (FloatParam::MonoMakerFreq);
+        const float amount = floatParam (FloatParam::MonoMakerAmountPct);
         const int pieceLength = monoMakerGlide.arrived (frequency, rate) ? n : FrequencyGlide::pieceLength (rate);
         inPieces (channels, b.numChannels, n, pieceLength, [&] (Sample* const* piece, int length) {
-            monoMaker.setup (monoMakerGlide.advance (frequency, rate, length), rate, floatParam (FloatParam::MonoMakerAmountPct), 1.0);
+            monoMaker.setup (monoMakerGlide.advance (frequency, rate, length), rate, amount, 1.0);
             monoMaker.processBlock (piece, length);
         });
         ran.changedAudio = ran.monoMaker = true;

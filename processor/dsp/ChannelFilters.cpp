@@ -153,17 +153,6 @@ bool processBoth (int hpSlope, OnePoleFilter& hpOnePole, Biquad& hp1, Biquad& hp
         together<DoublePair> (hpSlope, hpOnePole, hp1, hp2, lpSlope, lpOnePole, lp1, lp2, channels, numSamples);
     return true;
 }
-
-// A section of a stage redesigned while its states carry on keeps what they hold
-// (carryStateOver): a second section taken up again by a steeper slope may have been made
-// at another corner long ago.
-template <typename Design>
-void redesign (Biquad& q, Design design) noexcept
-{
-    const auto before = q.coefficients();
-    design();
-    q.carryStatesFrom (before);
-}
 } // namespace
 
 namespace ChannelFilter
@@ -191,11 +180,11 @@ void designHighPass (int slope, float frequencyHz, double sampleRateHz,
     if (slope < slope12dB || slope > slope24dB)
         return;
 
-    redesign (biquad1, [&] { designCookbookBiquad (biquad1, cookbookHighPass, frequencyHz, sampleRateHz, highPassBandwidth, 0.0, true); });
+    biquad1.redesign ([&] { designCookbookBiquad (biquad1, cookbookHighPass, frequencyHz, sampleRateHz, highPassBandwidth, 0.0, true); });
     if (slope == slope18dB)
         onePole.setup (OnePoleFilter::highPass, frequencyHz * 0.33f, sampleRateHz);
     else if (slope == slope24dB)
-        redesign (biquad2, [&] { designCookbookBiquad (biquad2, cookbookHighPass, frequencyHz * 0.5f, sampleRateHz, highPassBandwidth, 0.0, true); });
+        biquad2.redesign ([&] { designCookbookBiquad (biquad2, cookbookHighPass, frequencyHz * 0.5f, sampleRateHz, highPassBandwidth, 0.0, true); });
 }
 
 void designLowPass (int slope, float frequencyHz, double sampleRateHz,
@@ -209,10 +198,10 @@ void designLowPass (int slope, float frequencyHz, double sampleRateHz,
     if (slope < slope12dB || slope > slope24dB)
         return;
 
-    redesign (biquad1, [&] { designMatchedLowPass (biquad1, frequencyHz, sampleRateHz, lowPassQ); });
+    biquad1.redesign ([&] { designMatchedLowPass (biquad1, frequencyHz, sampleRateHz, lowPassQ); });
     if (slope == slope18dB)
         onePole.setup (OnePoleFilter::lowPass, std::min (frequencyHz * 1.667f, 26000.0f), sampleRateHz);
     else if (slope == slope24dB)
-        redesign (biquad2, [&] { designMatchedLowPass (biquad2, frequencyHz * 1.5f, sampleRateHz, lowPassQ); });
+        biquad2.redesign ([&] { designMatchedLowPass (biquad2, frequencyHz * 1.5f, sampleRateHz, lowPassQ); });
 }
 } // namespace ChannelFilter

@@ -296,9 +296,7 @@ void DynamicEq::setup (double frequencyHz, double sampleRate, double depthPercen
 
     for (int k = 0; k < 2; ++k)
     {
-        const auto before = detectors[k].coefficients();
-        designCookbookBiquadAt (detectors[k], det.type, omega, det.bandwidth, 0.0, true);
-        detectors[k].carryStatesFrom (before);
+        detectors[k].redesign ([&] { designCookbookBiquadAt (detectors[k], det.type, omega, det.bandwidth, 0.0, true); });
         bells[k].setShape (std::cos (omega), alpha);
         envelopes[k].rise = 0.0;
         envelopes[k].fall = envelopeFall;

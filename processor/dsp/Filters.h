@@ -86,6 +86,16 @@ struct Biquad
     /** After a redesign: carries both channel states over from the coefficients the section
         had before (carryStateOver); nothing when they are the same. */
     void carryStatesFrom (const BiquadCoefficients& before) noexcept;
+
+    /** Runs design (which writes new coefficients into this section) while the signal runs
+        on: the states are carried over to what it wrote (carryStatesFrom). */
+    template <typename Design>
+    void redesign (Design&& design) noexcept
+    {
+        const auto before = coefficients();
+        design();
+        carryStatesFrom (before);
+    }
 };
 
 /** Carries the state of a section in direct form I (its last two inputs x1, x2 and outputs

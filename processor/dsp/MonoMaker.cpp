@@ -98,9 +98,7 @@ void MonoMaker::setup (double frequencyHz, double sampleRate, double amountPerce
 {
     if (! designedFor.changed (frequencyHz, sampleRate, amountPercent, bandwidthOctaves))
         return;
-    const auto before = crossover.coefficients();
-    designCookbookBiquad (crossover, cookbookHighPass, frequencyHz, sampleRate, bandwidthOctaves, 0.0, true);
-    crossover.carryStatesFrom (before);
+    crossover.redesign ([&] { designCookbookBiquad (crossover, cookbookHighPass, frequencyHz, sampleRate, bandwidthOctaves, 0.0, true); });
     amount = amountPercent * 0.01f;
 }
 
