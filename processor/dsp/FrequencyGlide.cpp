@@ -9,6 +9,10 @@ bool positive (double x) noexcept
 {
     return x > 0.0 && std::isfinite (x);
 }
+
+constexpr int samplesAtReferenceRate = 32;
+constexpr double referenceRate = 44100.0;
+constexpr double highestRate = 768000.0; // the highest the processor takes
 } // namespace
 
 bool FrequencyGlide::arrived (double target, double rateHz) noexcept
@@ -42,6 +46,8 @@ double FrequencyGlide::advance (double target, double rateHz, int numSamples) no
 
 int FrequencyGlide::pieceLength (double rateHz) noexcept
 {
-    const double multiples = positive (rateHz) ? std::min (rateHz / 44100.0, 64.0) : 1.0;
-    return 32 * std::max (1, static_cast<int> (multiples));
+    // In proportion to the rate, so that a piece lasts as long, and steps as far, at every
+    // rate; rounded down, to the promise's side. Past the highest rate the length holds.
+    const double rate = positive (rateHz) ? std::min (rateHz, highestRate) : referenceRate;
+    return std::max (1, static_cast<int> (samplesAtReferenceRate * rate / referenceRate));
 }

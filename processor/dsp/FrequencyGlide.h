@@ -32,7 +32,9 @@ struct FrequencyGlide
         octavesPerSecond over that many samples, and target itself once within reach. */
     double advance (double target, double rateHz, int numSamples) noexcept;
 
-    /** Samples per piece of a block while a glide moves: 32 per 44.1 kHz of rate (about
-        0.7 ms, a seventh of an octave at most). */
+    /** Samples per piece of a block while a glide moves: 32 at 44.1 kHz and as many in
+        proportion at every other rate, rounded down (0.73 ms at most, about a seventh of an
+        octave at octavesPerSecond; 5 samples at 8 kHz, 557 at 768 kHz). A rate that is not
+        a positive number is taken as 44.1 kHz, one beyond 768 kHz as 768 kHz. */
     static int pieceLength (double rateHz) noexcept;
 };

@@ -10,6 +10,7 @@
 #include "ProcessorFixture.h"
 
 #include "processor/dsp/ChannelFilters.h"
+#include "processor/dsp/FrequencyGlide.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,6 +191,20 @@ TEST_F (ProcessorTest, AFrequencySteppedAcrossItsRangeMakesNoBurst)
                     << dsptest::toDb (stepped[phase] / bound[phase]) + allowanceDb << " dB above the settings at rest";
             }
         }
+    }
+}
+
+// A glide's pieces last as long, and so step as far, at every rate the plug-in takes: 32
+// samples at 44.1 kHz, about 0.7 ms and a seventh of an octave, as whole samples allow.
+TEST (FrequencyGlide, APieceLastsAsLongAtEveryRate)
+{
+    EXPECT_EQ (FrequencyGlide::pieceLength (44100.0), 32);
+    const double seconds = 32.0 / 44100.0;
+    for (const double rate : { 8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 40000.0, 48000.0, 88200.0, 96000.0, 192000.0, 768000.0 })
+    {
+        const int length = FrequencyGlide::pieceLength (rate);
+        EXPECT_LE (length / rate, seconds) << rate << " Hz: " << length << " samples";
+        EXPECT_GT ((length + 1) / rate, seconds) << rate << " Hz: " << length << " samples";
     }
 }
 
