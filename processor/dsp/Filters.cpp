@@ -198,27 +198,52 @@ void Biquad::processBlock (double* const* channels, int numChannels, int numSamp
     biquadBlock (*this, channels, numChannels, numSamples);
 }
 
-void Biquad::carryStatesFrom (const BiquadCoefficients& before) noexcept
-{
-    const auto after = coefficients();
-    if (after == before)
-        return;
-    for (auto& s : states)
-    {
-        carryStateOver (s.x1, s.x2, s.y1, s.y2, before, after);
-        s.x0 = s.x1;
-        s.y0 = s.y1;
-    }
-}
-
 namespace
 {
-// Half |1 - p^2| for a pole p of the pair (complex poles), or the root of the product over
-// both (real poles): (1 + a1 + a2) (1 - a1 + a2) = |1 - p|^2 |1 + p|^2.
-double naturalRate (const BiquadCoefficients& c) noexcept
+// How fast the free oscillation of a section's poles turns, and how long they hold it.
+//
+// The rate is half |1 - p^2| for a pole p of the pair (complex poles), or the root of the
+// product over both (real poles), (1 + a1 + a2) (1 - a1 + a2) = |1 - p|^2 |1 + p|^2: the pole
+// angle near z = 1, the distance to z = -1 near Nyquist. That measures poles lying together
+// near one end of the band, where the oscillation turns slowly. A design at or next to half
+// the rate (or, its bandwidth outgrowing the band, next to a multiple of it) has its poles at
+// both ends instead, one near z = 1 and one near z = -1. The product vanishes with them (to
+// 1e-15 and below), yet the free output is then two modes that each just hold or alternate,
+// whose step from one sample to the next is as large as their value: measured against the
+// product, that step would be an oscillation of untold amplitude, and carried over to the next
+// design it would be one. So the rate is at least half the distance between the poles, which
+// is such two modes' step; it is never more than the product's measure for a complex pair
+// (their imaginary part), and about 1 for poles at both ends.
+//
+// Those two modes also hardly decay (at half the rate itself, never), and at rest the input
+// builds next to nothing up in them: the section's zeros sit at or next to them, or they
+// gather the input over as long as they hold it, and the design passes next to nothing. An
+// oscillation carried into them would hang on as a tone at half the rate or an offset long
+// after the signal has stopped. The product's measure against half the distance tells such
+// poles apart: 1 or more for poles that lie together, 0.065 at the least for any design the
+// stages make at 44.1 kHz and above (the mono maker at 20 kHz), under a millionth next to
+// half the rate. A design keeps a carried oscillation in full down to keepAll, and below
+// in proportion to the square of it.
+struct PoleRates
 {
-    return 0.5 * std::sqrt ((1.0 + c.a1 + c.a2) * (1.0 - c.a1 + c.a2));
-}
+    double product = 0.0;      // the product's measure (0 for a product rounded below zero)
+    double halfDistance = 0.0; // half the distance between the poles
+
+    explicit PoleRates (const BiquadCoefficients& c) noexcept
+        : product (0.5 * std::sqrt (std::max ((1.0 + c.a1 + c.a2) * (1.0 - c.a1 + c.a2), 0.0))),
+          halfDistance (std::sqrt (std::abs (0.25 * c.a1 * c.a1 - c.a2)))
+    {
+    }
+
+    double natural() const noexcept { return std::max (product, halfDistance); }
+
+    double keptShare() const noexcept
+    {
+        constexpr double keepAll = 0.03;
+        const double share = product / (keepAll * halfDistance);
+        return share >= 1.0 ? 1.0 : share * share;
+    }
+};
 
 // The free oscillation's first two outputs as linear forms of (x1, x2, y1, y2): the outputs
 // with the input silent, y = b1 x1 + b2 x2 - a1 y1 - a2 y2 and then b2 x1 - a1 y - a2 y1.
@@ -237,40 +262,83 @@ double dot (const double (&a)[4], const double (&b)[4]) noexcept
 {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
 }
+
+// carryStateOver for one pair of designs: what depends on the coefficients alone is made once
+// and serves every state carried between them.
+class StateCarry
+{
+public:
+    StateCarry (const BiquadCoefficients& from, const BiquadCoefficients& to) noexcept
+        : before (from), after (to)
+    {
+        const PoleRates poles (to);
+        rateFrom = PoleRates (from).natural();
+        rateTo = poles.natural();
+        kept = poles.keptShare();
+        meanFrom = -0.5 * from.a1;
+        meanTo = -0.5 * to.a1;
+        g00 = dot (after.first, after.first);
+        g01 = dot (after.first, after.second);
+        g11 = dot (after.second, after.second);
+        det = g00 * g11 - g01 * g01;
+        // Nothing to carry for poles on the unit circle, nor for a first-order section, whose
+        // one output settles the state.
+        valid = rateFrom > 0.0 && rateTo > 0.0 && std::isfinite (rateTo) && det > 1e-12 * g00 * g11;
+    }
+
+    void apply (double& x1, double& x2, double& y1, double& y2) const noexcept
+    {
+        if (! valid)
+            return;
+
+        const double v[4] = { x1, x2, y1, y2 };
+        // The oscillation: its value and its step against the poles' mean, over their rate.
+        const double value = dot (before.first, v);
+        const double slope = (meanFrom * value - dot (before.second, v)) / rateFrom;
+        const double wanted[2] = { kept * value, kept * (meanTo * value - rateTo * slope) };
+
+        // The least change of v that gives the new coefficients these two outputs.
+        const double e0 = wanted[0] - dot (after.first, v), e1 = wanted[1] - dot (after.second, v);
+        const double l0 = (g11 * e0 - g01 * e1) / det, l1 = (g00 * e1 - g01 * e0) / det;
+        double w[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            w[i] = v[i] + after.first[i] * l0 + after.second[i] * l1;
+            if (! std::isfinite (w[i]))
+                return;
+        }
+        x1 = w[0];
+        x2 = w[1];
+        y1 = w[2];
+        y2 = w[3];
+    }
+
+private:
+    FreeOutputs before, after;
+    double rateFrom = 0.0, rateTo = 0.0, kept = 1.0, meanFrom = 0.0, meanTo = 0.0;
+    double g00 = 0.0, g01 = 0.0, g11 = 0.0, det = 0.0;
+    bool valid = false;
+};
 } // namespace
 
 void carryStateOver (double& x1, double& x2, double& y1, double& y2,
                      const BiquadCoefficients& from, const BiquadCoefficients& to) noexcept
 {
-    const double rateFrom = naturalRate (from), rateTo = naturalRate (to);
-    if (! (rateFrom > 0.0) || ! (rateTo > 0.0) || ! std::isfinite (rateTo))
+    StateCarry (from, to).apply (x1, x2, y1, y2);
+}
+
+void Biquad::carryStatesFrom (const BiquadCoefficients& before) noexcept
+{
+    const auto after = coefficients();
+    if (after == before)
         return;
-
-    const double v[4] = { x1, x2, y1, y2 };
-    const FreeOutputs before (from), after (to);
-    // The oscillation: its value and its step against the poles' mean, over their rate.
-    const double value = dot (before.first, v);
-    const double slope = (-0.5 * from.a1 * value - dot (before.second, v)) / rateFrom;
-    const double wanted[2] = { value, -0.5 * to.a1 * value - rateTo * slope };
-
-    // The least change of v that gives the new coefficients these two outputs.
-    const double e0 = wanted[0] - dot (after.first, v), e1 = wanted[1] - dot (after.second, v);
-    const double g00 = dot (after.first, after.first), g01 = dot (after.first, after.second), g11 = dot (after.second, after.second);
-    const double det = g00 * g11 - g01 * g01;
-    if (! (det > 1e-12 * g00 * g11))
-        return; // a first-order section: its one output settles the state
-    const double l0 = (g11 * e0 - g01 * e1) / det, l1 = (g00 * e1 - g01 * e0) / det;
-    double w[4];
-    for (int i = 0; i < 4; ++i)
+    const StateCarry carry (before, after);
+    for (auto& s : states)
     {
-        w[i] = v[i] + after.first[i] * l0 + after.second[i] * l1;
-        if (! std::isfinite (w[i]))
-            return;
+        carry.apply (s.x1, s.x2, s.y1, s.y2);
+        s.x0 = s.x1;
+        s.y0 = s.y1;
     }
-    x1 = w[0];
-    x2 = w[1];
-    y1 = w[2];
-    y2 = w[3];
 }
 
 double bandwidthAlpha (double omega, double octaves) noexcept

@@ -109,9 +109,13 @@ struct Biquad
     oscillation larger by the ratio of the two rates, hundreds of times the signal for a
     high-pass stepped from kHz to tens of Hz. Here the free oscillation keeps its value and
     its step measured against the poles' natural rate (1/2 |1 - p^2| for a pole p, the pole
-    angle near z = 1, the distance to z = -1 near Nyquist), i.e. its amplitude, and the four
-    values change as little as gives that. Nothing changes when a rate is not positive
-    (poles on the unit circle) or a result would not be finite. */
+    angle near z = 1, the distance to z = -1 near Nyquist, and at least half the distance
+    between the two poles), i.e. its amplitude, and the four values change as little as gives
+    that: however near zero a rate comes, the oscillation is carried no larger than it was.
+    Into poles at both ends of the band that hardly decay, as a design at or next to half the
+    rate has them, which at rest never hold an oscillation, only a share of it goes, down to
+    none. Nothing changes when a rate is not positive (a double pole on the unit circle) or a
+    result would not be finite. */
 void carryStateOver (double& x1, double& x2, double& y1, double& y2,
                      const BiquadCoefficients& from, const BiquadCoefficients& to) noexcept;
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <random>
 #include <vector>
 
 using namespace dsptest;
@@ -84,6 +85,98 @@ TEST (CookbookBiquad, BandwidthDesignsAtAndAroundNyquistStayFinite)
                 for (const double value : { q.b0, q.b1, q.b2, q.a1, q.a2, samples.back() })
                     EXPECT_TRUE (std::isfinite (value)) << "type " << type << " at " << f << " Hz, " << octaves << " octaves";
             }
+}
+
+namespace
+{
+// The largest magnitude over `length` samples of what a section would still put out from the
+// state, the input silent: its free oscillation.
+double freePeak (const Biquad& section, const Biquad::State& state, int length)
+{
+    Biquad silent = section;
+    silent.states[0] = state;
+    double peak = 0.0;
+    for (int i = 0; i < length; ++i)
+        peak = std::max (peak, std::abs (silent.processSample (0.0)));
+    return peak;
+}
+} // namespace
+
+// A section redesigned while its signal runs on carries its state over to each new design. The
+// free oscillation it carries rings no more than a few times as loud as it did (one
+// oscillation measured against other poles), along glides of every design the stages make,
+// up and down, across half the rate and its multiple, where the cookbook's poles lie at both
+// ends of the band and hardly decay; and whatever a design at or next to half the rate is
+// handed, it holds no oscillation there for long, as it holds none at rest.
+TEST (CarryStateOver, TheFreeOscillationRingsNoLouderThanItDid)
+{
+    constexpr double pi = 3.141592653589793;
+    constexpr int pieceLength = 8, horizon = 4096;
+    const double step = std::exp2 (0.145); // the glide's step per piece
+    std::mt19937 rng (11);
+    const auto uniform = [&rng] (double a, double b) { return std::uniform_real_distribution<double> (a, b) (rng); };
+    const auto logUniform = [&] (double a, double b) { return std::exp (uniform (std::log (a), std::log (b))); };
+    const struct
+    {
+        int type; // a cookbook type, or -1 for the matched low-pass
+        double bandwidth;
+    } designs[] = { { cookbookLowPass, 2.0 },       { cookbookLowPass, 3.0 },       { cookbookHighPass, 1.0 }, { cookbookHighPass, 1.84 },
+                    { cookbookHighPass, 2.4 },      { cookbookBandPassSkirt, 0.25 }, { cookbookBandPassSkirt, 0.7 },
+                    { cookbookBandPassSkirt, 1.0 }, { -1, 0.75 } };
+    for (int chain = 0; chain < 120; ++chain)
+    {
+        const auto& d = designs[(size_t) chain % std::size (designs)];
+        const auto design = [&d] (Biquad& q, double omega) {
+            if (d.type < 0)
+                designMatchedLowPass (q, omega, 2.0 * pi, d.bandwidth);
+            else
+                designCookbookBiquadAt (q, d.type, omega, d.bandwidth, 0.0, true);
+        };
+        // From a corner far below half the rate to one at, next to or past it or its multiple, or back.
+        const double edge = (chain % 3 == 0 ? 2.0 : 1.0) * pi * (1.0 + (chain % 2 == 0 ? 1.0 : -1.0) * logUniform (1e-7, 0.1));
+        const double low = logUniform (0.005, 0.5);
+        double omega = chain % 4 < 2 ? low : edge;
+        const double target = chain % 4 < 2 ? edge : low;
+        std::uniform_real_distribution<double> noise (-1.0, 1.0);
+        Biquad q;
+        design (q, omega);
+        std::vector<double> samples (256);
+        const auto run = [&] (int length) {
+            for (int i = 0; i < length; ++i)
+                samples[(size_t) i] = noise (rng);
+            double* channels[] = { samples.data() };
+            q.processBlock (channels, 1, length);
+        };
+        run (256);
+        while (omega != target)
+        {
+            omega = std::abs (std::log (target / omega)) <= std::log (step) ? target : omega * (target > omega ? step : 1.0 / step);
+            const Biquad before = q;
+            q.redesign ([&] { design (q, omega); });
+            const double was = freePeak (before, before.states[0], horizon), is = freePeak (q, q.states[0], horizon);
+            ASSERT_LE (is, 4.0 * was + 1e-12) << "chain " << chain << ", to " << omega / pi << " pi, from " << omega * (target > omega ? 1.0 / step : step) / pi
+                                              << " pi: rings " << is << " after " << was;
+            run (pieceLength);
+        }
+        // Arrived at or next to half the rate, the section soon runs as it does at rest there.
+        if (chain % 4 < 2)
+        {
+            Biquad atRest = q;
+            atRest.states[0] = {};
+            std::vector<double> moved (16384), still;
+            double difference = 0.0;
+            for (int i = 0; i < (int) moved.size(); ++i)
+                moved[(size_t) i] = noise (rng);
+            still = moved;
+            double* channels[] = { moved.data() };
+            double* stillChannels[] = { still.data() };
+            q.processBlock (channels, 1, (int) moved.size());
+            atRest.processBlock (stillChannels, 1, (int) still.size());
+            for (size_t i = moved.size() - 1024; i < moved.size(); ++i)
+                difference = std::max (difference, std::abs (moved[i] - still[i]));
+            EXPECT_LT (difference, 1e-3) << "chain " << chain << " at " << omega / pi << " pi";
+        }
+    }
 }
 
 TEST (MatchedLowPass, HasUnityDcGainAndTheAnalogGainAtNyquist)

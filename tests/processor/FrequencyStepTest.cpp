@@ -1,10 +1,12 @@
-// A filter frequency stepped while the audio runs, between blocks as a host's automation, a
-// typed value, a reset of the knob or a preset does it: each stage of the channel tools, both
-// ways across its whole range, at small and large blocks, low and high rates, in single and
-// double precision, with noise and with a tone. The output stays within what the stage gives
-// at rest at the settings it passes, plus a few dB for the change itself: no burst. A new sample
-// rate between preparations makes none either. With the frequencies still, every stage runs
-// exactly as its records do.
+// A filter frequency stepped, ramped or set at random while the audio runs, between blocks as
+// a host's automation, a typed value, a reset of the knob or a preset does it: each stage of
+// the channel tools across its whole range, at every rate the plug-in takes, at small and large
+// blocks, in single and double precision, with noise and with a tone; and every parameter of a
+// stage at random every block. The output stays within what the stage gives at rest at the
+// settings it passes, plus a few dB for the change itself: no burst, also where the ranges reach
+// past half the rate, and a stage that arrived next to half the rate runs as it does at rest
+// there. The glide's pieces last as long at every rate. A new sample rate between preparations
+// makes no burst either. With the frequencies still, every stage runs exactly as its records do.
 
 #include "DspTestSupport.h"
 #include "ProcessorFixture.h"
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <random>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace
@@ -50,36 +53,88 @@ void dynamicEq (Processor& p, int type, bool listen)
     *p.floatParams[FloatParam::DynEqDepth] = 100.0f;
 }
 
+void monoMaker (Processor& p)
+{
+    channelTools (p, false, false, true);
+    *p.floatParams[FloatParam::MonoMakerAmountPct] = 100.0f;
+}
+
+using Random = std::mt19937;
+
+double logUniform (Random& rng, double low, double high)
+{
+    return std::exp (std::uniform_real_distribution<double> (std::log (low), std::log (high)) (rng));
+}
+
+bool chance (Random& rng, double probability)
+{
+    return std::uniform_real_distribution<double> (0.0, 1.0) (rng) < probability;
+}
+
+int integer (Random& rng, int low, int high)
+{
+    return std::uniform_int_distribution<int> (low, high) (rng);
+}
+
+/** The stages that share their switch, and every parameter of theirs at random, the switch
+    mostly on. */
+struct Group
+{
+    const char* name;
+    void (*configure) (Processor&);
+    void (*randomise) (Processor&, Random&);
+};
+
+const Group channelFilters { "channel filters", [] (Processor& p) { channelTools (p, true, false, false); },
+                             [] (Processor& p, Random& rng) {
+                                 *p.boolParams[BoolParam::FilterOn] = chance (rng, 0.9);
+                                 *p.choiceParams[ChoiceParam::FilterHPFtype] = integer (rng, 0, 4);
+                                 *p.choiceParams[ChoiceParam::FilterLPFtype] = integer (rng, 0, 4);
+                                 *p.floatParams[FloatParam::FilterHPF] = (float) logUniform (rng, 5.0, 3600.0);
+                                 *p.floatParams[FloatParam::FilterLPF] = (float) logUniform (rng, 600.0, 24000.0);
+                             } };
+const Group dynamicEqBand { "dynamic EQ", [] (Processor& p) { channelTools (p, false, true, false); },
+                            [] (Processor& p, Random& rng) {
+                                *p.boolParams[BoolParam::DynEqOn] = chance (rng, 0.9);
+                                *p.boolParams[BoolParam::DynEqListen] = chance (rng, 0.5);
+                                *p.choiceParams[ChoiceParam::DynEqType] = integer (rng, 0, 3);
+                                *p.floatParams[FloatParam::DynEqFreq] = (float) logUniform (rng, 20.0, 12000.0);
+                                *p.floatParams[FloatParam::DynEqDepth] = (float) std::uniform_real_distribution<double> (0.0, 100.0) (rng);
+                            } };
+const Group monoMakerBand { "mono maker", [] (Processor& p) { channelTools (p, false, false, true); },
+                            [] (Processor& p, Random& rng) {
+                                *p.boolParams[BoolParam::MonoMakerOn] = chance (rng, 0.9);
+                                *p.floatParams[FloatParam::MonoMakerFreq] = (float) logUniform (rng, 20.0, 20000.0);
+                                *p.floatParams[FloatParam::MonoMakerAmountPct] = (float) std::uniform_real_distribution<double> (0.0, 100.0) (rng);
+                            } };
+
 struct Stage
 {
     const char* name;
+    const Group* group;
     FloatParam::Index frequency;
     float low, high; // the parameter's range, Hz
     void (*configure) (Processor&);
 };
 
 const Stage stages[] = {
-    { "high-pass 6 dB", FloatParam::FilterHPF, 5, 3600, [] (Processor& p) { filters (p, 1, 0); } },
-    { "high-pass 12 dB", FloatParam::FilterHPF, 5, 3600, [] (Processor& p) { filters (p, 2, 0); } },
-    { "high-pass 18 dB", FloatParam::FilterHPF, 5, 3600, [] (Processor& p) { filters (p, 3, 0); } },
-    { "high-pass 24 dB", FloatParam::FilterHPF, 5, 3600, [] (Processor& p) { filters (p, 4, 0); } },
-    { "low-pass 6 dB", FloatParam::FilterLPF, 600, 24000, [] (Processor& p) { filters (p, 0, 1); } },
-    { "low-pass 12 dB", FloatParam::FilterLPF, 600, 24000, [] (Processor& p) { filters (p, 0, 2); } },
-    { "low-pass 18 dB", FloatParam::FilterLPF, 600, 24000, [] (Processor& p) { filters (p, 0, 3); } },
-    { "low-pass 24 dB", FloatParam::FilterLPF, 600, 24000, [] (Processor& p) { filters (p, 0, 4); } },
-    { "dynamic EQ BPF narrow", FloatParam::DynEqFreq, 20, 12000, [] (Processor& p) { dynamicEq (p, 0, false); } },
-    { "dynamic EQ BPF narrow, listen", FloatParam::DynEqFreq, 20, 12000, [] (Processor& p) { dynamicEq (p, 0, true); } },
-    { "dynamic EQ BPF wide", FloatParam::DynEqFreq, 20, 12000, [] (Processor& p) { dynamicEq (p, 1, false); } },
-    { "dynamic EQ BPF wide, listen", FloatParam::DynEqFreq, 20, 12000, [] (Processor& p) { dynamicEq (p, 1, true); } },
-    { "dynamic EQ HPF", FloatParam::DynEqFreq, 20, 12000, [] (Processor& p) { dynamicEq (p, 2, false); } },
-    { "dynamic EQ HPF, listen", FloatParam::DynEqFreq, 20, 12000, [] (Processor& p) { dynamicEq (p, 2, true); } },
-    { "dynamic EQ LPF", FloatParam::DynEqFreq, 20, 12000, [] (Processor& p) { dynamicEq (p, 3, false); } },
-    { "dynamic EQ LPF, listen", FloatParam::DynEqFreq, 20, 12000, [] (Processor& p) { dynamicEq (p, 3, true); } },
-    { "mono maker 100 %", FloatParam::MonoMakerFreq, 20, 20000,
-      [] (Processor& p) {
-          channelTools (p, false, false, true);
-          *p.floatParams[FloatParam::MonoMakerAmountPct] = 100.0f;
-      } },
+    { "high-pass 6 dB", &channelFilters, FloatParam::FilterHPF, 5, 3600, [] (Processor& p) { filters (p, 1, 0); } },
+    { "high-pass 12 dB", &channelFilters, FloatParam::FilterHPF, 5, 3600, [] (Processor& p) { filters (p, 2, 0); } },
+    { "high-pass 18 dB", &channelFilters, FloatParam::FilterHPF, 5, 3600, [] (Processor& p) { filters (p, 3, 0); } },
+    { "high-pass 24 dB", &channelFilters, FloatParam::FilterHPF, 5, 3600, [] (Processor& p) { filters (p, 4, 0); } },
+    { "low-pass 6 dB", &channelFilters, FloatParam::FilterLPF, 600, 24000, [] (Processor& p) { filters (p, 0, 1); } },
+    { "low-pass 12 dB", &channelFilters, FloatParam::FilterLPF, 600, 24000, [] (Processor& p) { filters (p, 0, 2); } },
+    { "low-pass 18 dB", &channelFilters, FloatParam::FilterLPF, 600, 24000, [] (Processor& p) { filters (p, 0, 3); } },
+    { "low-pass 24 dB", &channelFilters, FloatParam::FilterLPF, 600, 24000, [] (Processor& p) { filters (p, 0, 4); } },
+    { "dynamic EQ BPF narrow", &dynamicEqBand, FloatParam::DynEqFreq, 20, 12000, [] (Processor& p) { dynamicEq (p, 0, false); } },
+    { "dynamic EQ BPF narrow, listen", &dynamicEqBand, FloatParam::DynEqFreq, 20, 12000, [] (Processor& p) { dynamicEq (p, 0, true); } },
+    { "dynamic EQ BPF wide", &dynamicEqBand, FloatParam::DynEqFreq, 20, 12000, [] (Processor& p) { dynamicEq (p, 1, false); } },
+    { "dynamic EQ BPF wide, listen", &dynamicEqBand, FloatParam::DynEqFreq, 20, 12000, [] (Processor& p) { dynamicEq (p, 1, true); } },
+    { "dynamic EQ HPF", &dynamicEqBand, FloatParam::DynEqFreq, 20, 12000, [] (Processor& p) { dynamicEq (p, 2, false); } },
+    { "dynamic EQ HPF, listen", &dynamicEqBand, FloatParam::DynEqFreq, 20, 12000, [] (Processor& p) { dynamicEq (p, 2, true); } },
+    { "dynamic EQ LPF", &dynamicEqBand, FloatParam::DynEqFreq, 20, 12000, [] (Processor& p) { dynamicEq (p, 3, false); } },
+    { "dynamic EQ LPF, listen", &dynamicEqBand, FloatParam::DynEqFreq, 20, 12000, [] (Processor& p) { dynamicEq (p, 3, true); } },
+    { "mono maker 100 %", &monoMakerBand, FloatParam::MonoMakerFreq, 20, 20000, monoMaker },
 };
 
 struct Condition
@@ -91,10 +146,14 @@ struct Condition
     int channels;
 };
 
-// The extremes of block size and rate, each precision and signal at each.
+// Every rate below 44.1 kHz, where the ranges of the dynamic EQ and the mono maker reach past
+// half the rate, and some above; the extremes of block size, each precision and signal.
 const Condition conditions[] = {
-    { 44100.0, 16, false, false, 2 },   { 44100.0, 4096, true, true, 2 },   { 48000.0, 64, false, true, 1 },
-    { 96000.0, 512, true, false, 2 },   { 192000.0, 16, true, true, 2 },    { 192000.0, 4096, false, false, 2 },
+    { 8000.0, 64, false, false, 2 },    { 8000.0, 512, true, true, 1 },     { 11025.0, 16, true, true, 2 },
+    { 16000.0, 512, false, true, 2 },   { 22050.0, 4096, true, false, 2 },  { 22050.0, 64, false, true, 2 },
+    { 32000.0, 256, false, false, 2 },  { 40000.0, 1024, true, true, 2 },   { 44100.0, 16, false, false, 2 },
+    { 44100.0, 4096, true, true, 2 },   { 48000.0, 64, false, true, 1 },    { 96000.0, 512, true, false, 2 },
+    { 192000.0, 16, true, true, 2 },    { 192000.0, 4096, false, false, 2 }, { 768000.0, 100, true, false, 2 },
 };
 
 std::string describe (const Condition& c)
@@ -124,72 +183,119 @@ struct Signal
     }
 };
 
-/** The blocks of a run: the first setting for a lead-in, then two phases whose output peaks
-    are measured, long enough for a change to settle. */
-struct Timeline
-{
-    int leadIn, phase;
+constexpr double leadInSeconds = 0.06;
+constexpr double longestRunSeconds = 1.0;
 
-    Timeline (double rate, int blockSize)
-        : leadIn ((int) std::ceil (0.06 * rate / blockSize)), phase ((int) std::ceil (0.2 * rate / blockSize)) {}
-    int blocks() const { return leadIn + 2 * phase; }
-};
-
-/** The output peaks of the two phases with the stage's frequency at `lead` for the lead-in,
-    then at `first` and `second`. */
-template <typename Sample>
-std::array<double, 2> phasePeaks (const Stage& stage, const Condition& c, const Signal& signal, float lead, float first, float second)
+/** A processor configured by `configure` runs the signal in blocks for a lead-in of 60 ms and
+    then `seconds`; before each block set (processor, t) sets what moves, t being the time from
+    the end of the lead-in (negative before). The output's peak after the lead-in. */
+template <typename Sample, typename Set>
+double outputPeak (const Condition& c, const Signal& signal, double seconds, void (*configure) (Processor&), Set&& set)
 {
     auto p = makePreparedProcessor (c.rate, c.channels);
-    stage.configure (*p);
-    const Timeline t (c.rate, c.blockSize);
+    configure (*p);
+    const int leadIn = (int) std::ceil (leadInSeconds * c.rate / c.blockSize);
+    const int blocks = leadIn + (int) std::ceil (seconds * c.rate / c.blockSize);
     juce::AudioBuffer<Sample> buffer (c.channels, c.blockSize);
     juce::MidiBuffer midi;
-    std::array<double, 2> peaks {};
-    for (int block = 0; block < t.blocks(); ++block)
+    double peak = 0.0;
+    for (int block = 0; block < blocks; ++block)
     {
-        const int phase = block < t.leadIn ? -1 : (block - t.leadIn) / t.phase;
-        *p->floatParams[stage.frequency] = phase < 0 ? lead : (phase == 0 ? first : second);
+        set (*p, (block - leadIn) * c.blockSize / c.rate);
         for (int ch = 0; ch < c.channels; ++ch)
             for (int i = 0; i < c.blockSize; ++i)
                 buffer.setSample (ch, i, (Sample) signal.channels[ch][(size_t) (block * c.blockSize + i)]);
         p->processBlock (buffer, midi);
-        if (phase >= 0)
+        if (block >= leadIn)
             for (int ch = 0; ch < c.channels; ++ch)
-                peaks[(size_t) phase] = std::max (peaks[(size_t) phase], (double) buffer.getMagnitude (ch, 0, c.blockSize));
+                peak = std::max (peak, (double) buffer.getMagnitude (ch, 0, c.blockSize));
     }
-    return peaks;
+    return peak;
 }
 
-std::array<double, 2> phasePeaks (const Stage& stage, const Condition& c, const Signal& signal, float lead, float first, float second)
+template <typename Set>
+double outputPeak (const Condition& c, const Signal& signal, double seconds, void (*configure) (Processor&), Set&& set)
 {
-    return c.doublePrecision ? phasePeaks<double> (stage, c, signal, lead, first, second)
-                             : phasePeaks<float> (stage, c, signal, lead, first, second);
+    return c.doublePrecision ? outputPeak<double> (c, signal, seconds, configure, set) : outputPeak<float> (c, signal, seconds, configure, set);
+}
+
+/** The frequency of a stage moved: across its whole range and back, or from its bottom to
+    just below half the rate, where a design has hardly any bandwidth left, and back. */
+struct Automation
+{
+    const char* name;
+    double seconds;
+    double (*frequency) (const Stage&, double rate, double t); // t as for outputPeak; NaN: not within the range
+};
+
+double across (const Stage& stage, double position) // 1 the top of the range, 0 the bottom
+{
+    return stage.low * std::pow ((double) stage.high / stage.low, position);
+}
+
+const Automation automations[] = {
+    { "steps", 0.4, [] (const Stage& s, double, double t) { return across (s, t < 0.0 || t >= 0.2 ? 1.0 : 0.0); } },
+    { "ramps", longestRunSeconds, [] (const Stage& s, double, double t) { return across (s, t < 0.0 ? 1.0 : std::abs (1.0 - 2.0 * t)); } },
+    { "steps next to half the rate", 0.4,
+      [] (const Stage& s, double rate, double t) {
+          const double top = 0.495 * rate;
+          return top > s.high ? std::nan ("") : (t < 0.0 || t >= 0.2 ? (double) s.low : top);
+      } },
+};
+
+/** The highest output peak of the stage at rest along its range: an octave apart, at the tone
+    and around half the rate, where the designs change the most. */
+double peakAtRest (const Stage& stage, const Condition& c, const Signal& signal)
+{
+    std::vector<float> frequencies { stage.low, stage.high, (float) toneHz };
+    for (double f = stage.low * 2.0; f < stage.high; f *= 2.0)
+        frequencies.push_back ((float) f);
+    for (const double share : { 0.45, 0.49, 0.5, 0.51, 0.55 })
+        frequencies.push_back ((float) (share * c.rate));
+    double peak = 0.0;
+    for (const float f : frequencies)
+        if (f >= stage.low && f <= stage.high)
+            peak = std::max (peak, outputPeak (c, signal, 0.1, stage.configure, [&] (Processor& p, double) { *p.floatParams[stage.frequency] = f; }));
+    return peak;
 }
 } // namespace
 
-TEST_F (ProcessorTest, AFrequencySteppedAcrossItsRangeMakesNoBurst)
+TEST_F (ProcessorTest, AutomatedChannelToolsMakeNoBurstAtAnyRate)
 {
+    const double allowance = std::pow (10.0, allowanceDb / 20.0);
     for (const auto& c : conditions)
     {
-        const Signal signal (c.tone, c.rate, Timeline (c.rate, c.blockSize).blocks() * c.blockSize);
+        const Signal signal (c.tone, c.rate, (int) std::ceil ((leadInSeconds + longestRunSeconds) * c.rate / c.blockSize + 1) * c.blockSize);
+        const auto report = [&] (const std::string& what, double peak, double bound) {
+            EXPECT_LE (peak, bound) << what << ", " << describe (c) << ": peak " << peak << ", "
+                                    << dsptest::toDb (peak / bound) + allowanceDb << " dB above the settings at rest";
+        };
+        const Group* groups[] = { &channelFilters, &dynamicEqBand, &monoMakerBand };
+        double groupAtRest[3] { level, level, level }; // a switch turned off passes the input
         for (const auto& stage : stages)
         {
-            if (stage.frequency == FloatParam::MonoMakerFreq && c.channels == 1)
+            if (stage.group == &monoMakerBand && c.channels == 1)
                 continue; // no mono maker on a mono bus
-            // Top down in the first phase, back up in the second.
-            const auto stepped = phasePeaks (stage, c, signal, stage.high, stage.low, stage.high);
-            // At rest at either end, and at the tone, which a band passes on its way.
-            auto bound = phasePeaks (stage, c, signal, stage.low, stage.low, stage.low);
-            const auto atHigh = phasePeaks (stage, c, signal, stage.high, stage.high, stage.high);
-            const auto atTone = c.tone ? phasePeaks (stage, c, signal, toneHz, toneHz, toneHz) : std::array<double, 2> {};
-            for (size_t phase = 0; phase < 2; ++phase)
+            const double atRest = peakAtRest (stage, c, signal);
+            auto& groupPeak = groupAtRest[std::find (std::begin (groups), std::end (groups), stage.group) - std::begin (groups)];
+            groupPeak = std::max (groupPeak, atRest);
+            for (const auto& a : automations)
             {
-                bound[phase] = std::max ({ bound[phase], atHigh[phase], atTone[phase] }) * std::pow (10.0, allowanceDb / 20.0);
-                EXPECT_LE (stepped[phase], bound[phase])
-                    << stage.name << (phase == 0 ? ", down" : ", up") << ", " << describe (c) << ": peak " << stepped[phase] << ", "
-                    << dsptest::toDb (stepped[phase] / bound[phase]) + allowanceDb << " dB above the settings at rest";
+                if (std::isnan (a.frequency (stage, c.rate, 0.0)))
+                    continue;
+                const double peak = outputPeak (c, signal, a.seconds, stage.configure, [&] (Processor& p, double t) {
+                    *p.floatParams[stage.frequency] = (float) a.frequency (stage, c.rate, t);
+                });
+                report (std::string (stage.name) + ", " + a.name, peak, atRest * allowance);
             }
+        }
+        for (int g = 0; g < 3; ++g)
+        {
+            if (groups[g] == &monoMakerBand && c.channels == 1)
+                continue;
+            Random rng (7);
+            const double peak = outputPeak (c, signal, longestRunSeconds, groups[g]->configure, [&] (Processor& p, double) { groups[g]->randomise (p, rng); });
+            report (std::string (groups[g]->name) + ", every parameter at random every block", peak, groupAtRest[g] * allowance);
         }
     }
 }
@@ -206,6 +312,61 @@ TEST (FrequencyGlide, APieceLastsAsLongAtEveryRate)
         EXPECT_LE (length / rate, seconds) << rate << " Hz: " << length << " samples";
         EXPECT_GT ((length + 1) / rate, seconds) << rate << " Hz: " << length << " samples";
     }
+}
+
+// A stage whose frequency moved to, or next to, half the rate (or a multiple of it, within the
+// mono maker's range at 8 kHz) runs as it does at rest there once it arrived: it keeps no tone
+// at half the rate or offset from the way, where the design at rest passes next to nothing.
+TEST_F (ProcessorTest, AStageMovedNextToHalfTheRateEndsAsAtRest)
+{
+    const struct
+    {
+        double rate;
+        const char* stage;
+        float frequency;
+    } moves[] = {
+        { 8000.0, "mono maker 100 %", 3990.0f },
+        { 8000.0, "mono maker 100 %", 4000.0f },
+        { 8000.0, "mono maker 100 %", 8000.0f },
+        { 40000.0, "mono maker 100 %", 20000.0f },
+        { 22050.0, "dynamic EQ LPF, listen", 11025.0f },
+        { 22050.0, "dynamic EQ LPF, listen", 10900.0f },
+        { 22050.0, "dynamic EQ BPF narrow, listen", 11000.0f },
+        { 22050.0, "dynamic EQ HPF, listen", 11000.0f },
+        { 8000.0, "high-pass 24 dB", 3600.0f },
+    };
+    constexpr int blockSize = 256;
+    juce::MidiBuffer midi;
+    for (const auto& m : moves)
+        for (const bool tone : { false, true })
+        {
+            const auto& stage = *std::find_if (std::begin (stages), std::end (stages), [&] (const Stage& s) { return std::string (s.name) == m.stage; });
+            const int blocks = (int) (2.0 * m.rate / blockSize);
+            const Signal signal (tone, m.rate, blocks * blockSize);
+            auto moved = makePreparedProcessor (m.rate, 2), still = makePreparedProcessor (m.rate, 2);
+            for (auto* p : { moved.get(), still.get() })
+                stage.configure (*p);
+            *moved->floatParams[stage.frequency] = stage.low * 3.0f;
+            *still->floatParams[stage.frequency] = m.frequency;
+            double difference = 0.0;
+            for (int block = 0; block < blocks; ++block)
+            {
+                if (block == blocks / 8)
+                    *moved->floatParams[stage.frequency] = m.frequency;
+                juce::AudioBuffer<float> a (2, blockSize), b (2, blockSize);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < blockSize; ++i)
+                        a.setSample (ch, i, (float) signal.channels[ch][(size_t) (block * blockSize + i)]);
+                b.makeCopyOf (a);
+                moved->processBlock (a, midi);
+                still->processBlock (b, midi);
+                if (block >= blocks * 3 / 4) // 0.5 s after the move
+                    for (int ch = 0; ch < 2; ++ch)
+                        for (int i = 0; i < blockSize; ++i)
+                            difference = std::max (difference, (double) std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
+            }
+            EXPECT_LT (difference, 1e-3 * level) << m.stage << " to " << m.frequency << " Hz at " << m.rate << " Hz" << (tone ? ", tone" : ", noise");
+        }
 }
 
 // The host prepares again at another rate while the stages hold their states. A stage keeps
