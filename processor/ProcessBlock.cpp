@@ -26,13 +26,23 @@ namespace CalibrationOffsetDb
     constexpr float ppmNordic = 0.05f;
 }
 
+// Before any audio ran through a stage, its type is the one set: a fresh instance, or one
+// given its state or parameters before its first block, runs that block as set, with no fade.
+// An empty block runs no audio through.
+void takeTypeOnFirstRun (int& lastType, int type, int numSamples) noexcept
+{
+    if (lastType == Processor::noTypeRunYet && numSamples > 0)
+        lastType = type;
+}
+
 // Fades all channels out over the first half of the block and in over the second half
-// around a stage whose type changed.
+// around a stage whose type changed since it last ran audio.
 template <typename Sample, typename Stage>
 void withFadeOnChange (juce::AudioBuffer<Sample>& buffer, int& lastType, int type, Stage stage)
 {
     const int n = buffer.getNumSamples();
-    const bool changed = type != lastType;
+    takeTypeOnFirstRun (lastType, type, n);
+    const bool changed = type != lastType && lastType != Processor::noTypeRunYet;
     if (changed)
         buffer.applyGainRamp (0, n / 2, Sample (1), Sample (0));
     stage();
@@ -270,6 +280,8 @@ Processor::ChannelToolsRun Processor::runChannelTools (juce::AudioBuffer<Sample>
             ChannelFilter::process (lpfType, lpfOnePole, lpfBiquad1, lpfBiquad2, piece, b.numChannels, length);
         };
 
+        takeTypeOnFirstRun (lastFilterTypes[0], hpfType, n);
+        takeTypeOnFirstRun (lastFilterTypes[1], lpfType, n);
         if (hpfType == lastFilterTypes[0] && lpfType == lastFilterTypes[1])
         {
             // No fade between them: both filters in one loop.

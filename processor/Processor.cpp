@@ -20,7 +20,6 @@ Processor::Processor()
     overlayDefaultPreset();
     createHostParameters();
     linkedTrim = std::make_unique<LinkedTrim> (*floatParams[FloatParam::TrimR]);
-    initPreviousFilterTypes();
     applyStateElement();
     resetAudioPath();
     createSettings();

@@ -98,9 +98,6 @@ public:
     //==============================================================================
     // Audio path (ProcessorAudio.cpp)
 
-    /** Sets the previous filter types of the audio path from the state element. */
-    void initPreviousFilterTypes();
-
     /** Zeroes the trim smoothers and meter results and replaces every DSP
         record by a freshly constructed one. */
     void resetAudioPath();
@@ -278,7 +275,11 @@ public:
         double value = 0.0;
     };
 
-    int lastFilterTypes[3] {};                    // high-pass slope, low-pass slope, dynamic-EQ type of the previous block
+    /** lastFilterTypes before any audio ran through the stage: its first block runs as set. */
+    static constexpr int noTypeRunYet = -1;
+
+    // High-pass slope, low-pass slope and dynamic-EQ type that last ran audio through their stage.
+    int lastFilterTypes[3] { noTypeRunYet, noTypeRunYet, noTypeRunYet };
     TrimSmoother leftTrimSmoother, rightTrimSmoother;
     OnePoleFilter hpfOnePole;
     Biquad hpfBiquad1, hpfBiquad2;
@@ -354,7 +355,8 @@ private:
     template <typename Visit>
     static void forEachOutlivingState (Visit&& visit);
 
-    /** Fresh filters, dynamic EQ and mono maker (their designs are made again). */
+    /** Fresh filters, dynamic EQ and mono maker (their designs are made again, and their
+        next block runs as set, with no fade). */
     void resetChannelTools() noexcept;
 
     /** The needle models, followers, weighting and RMS windows of the meters given (bit k:

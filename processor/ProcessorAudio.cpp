@@ -26,13 +26,6 @@ double supportedSampleRate (double requested, double previous) noexcept
 }
 }
 
-void Processor::initPreviousFilterTypes()
-{
-    lastFilterTypes[0] = stateElement.getIntAttribute ("FilterHPFtype");
-    lastFilterTypes[1] = stateElement.getIntAttribute ("FilterLPFtype");
-    lastFilterTypes[2] = stateElement.getIntAttribute ("DynEqType");
-}
-
 void Processor::resetAudioPath()
 {
     leftTrimSmoother = {};
@@ -70,6 +63,7 @@ void Processor::resetChannelTools() noexcept
     dynamicEq = {};
     monoMaker = {};
     hpfGlide = lpfGlide = dynEqGlide = monoMakerGlide = {};
+    std::fill (std::begin (lastFilterTypes), std::end (lastFilterTypes), noTypeRunYet);
 }
 
 void Processor::updateBallistics()

@@ -304,7 +304,9 @@ struct Reference
             }
 
         const auto fade = [&] (int& last, int type, auto stage) {
-            const bool changed = type != last;
+            if (last == Processor::noTypeRunYet && numSamples > 0)
+                last = type; // the first audio through a stage runs as set
+            const bool changed = type != last && last != Processor::noTypeRunYet;
             if (changed)
                 buffer.applyGainRamp (0, numSamples / 2, Sample (1), Sample (0));
             stage();

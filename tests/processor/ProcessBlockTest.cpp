@@ -434,6 +434,98 @@ TEST_F (Block, SlopeChangeFadesOutBeforeAndInAfterTheFilter)
     EXPECT_GT (next.getSample (0, 32), 0.45f);
 }
 
+// A host re-opening a project makes the instance, gives it its state or sets its parameters,
+// and runs it, possibly after blocks with the stages off: the first block through a stage runs
+// as set, as it would had these slopes and types run before, with no fade. A change while the
+// audio runs through the stage keeps its fade.
+TEST_F (Block, AFreshInstanceRunsItsFirstBlockAsSet)
+{
+    const struct
+    {
+        const char* name;
+        bool filters;
+        int highPass, lowPass;
+        bool dynamicEq;
+        int eqType;
+    } settingsToLoad[] = {
+        { "24 dB slopes", true, 4, 4, false, 0 },
+        { "18 dB high-pass, 12 dB low-pass", true, 3, 2, false, 0 },
+        { "the dynamic EQ's low-pass type", false, 0, 0, true, 3 },
+        { "the dynamic EQ's high-pass type after 24 dB slopes", true, 4, 4, true, 2 },
+    };
+    enum Arrival { stateThenPreparation, parametersThenPreparation, stateAfterBlocksWithTheStagesOff };
+    const char* const arrivals[] = { "state, then preparation", "parameters, then preparation", "state after blocks with the stages off" };
+    constexpr int n = 4096;
+    const auto set = [] (Processor& q, const auto& s) {
+        *q.boolParams[BoolParam::FilterOn] = s.filters;
+        *q.choiceParams[ChoiceParam::FilterHPFtype] = s.highPass;
+        *q.choiceParams[ChoiceParam::FilterLPFtype] = s.lowPass;
+        *q.floatParams[FloatParam::FilterHPF] = 120.0f;
+        *q.floatParams[FloatParam::FilterLPF] = 5000.0f;
+        *q.boolParams[BoolParam::DynEqOn] = s.dynamicEq;
+        *q.choiceParams[ChoiceParam::DynEqType] = s.eqType;
+        *q.floatParams[FloatParam::DynEqFreq] = 1500.0f;
+        *q.boolParams[BoolParam::MonoMakerOn] = false;
+    };
+
+    for (const auto& s : settingsToLoad)
+        for (const auto arrival : { stateThenPreparation, parametersThenPreparation, stateAfterBlocksWithTheStagesOff })
+        {
+            Processor source;
+            set (source, s);
+            juce::MemoryBlock state;
+            source.getStateInformation (state);
+
+            const auto firstBlock = [&] (Processor& q, bool typesRanBefore) {
+                if (arrival == stateAfterBlocksWithTheStagesOff)
+                {
+                    q.setRateAndBufferSizeDetails (48000.0, n);
+                    q.prepareToPlay (48000.0, n);
+                    for (const auto off : { BoolParam::FilterOn, BoolParam::DynEqOn, BoolParam::MonoMakerOn })
+                        *q.boolParams[off] = false;
+                    for (int block = 0; block < 3; ++block)
+                    {
+                        auto before = stereoSignal<float> (n, -n);
+                        q.processBlock (before, midi);
+                    }
+                }
+                if (arrival == parametersThenPreparation)
+                    set (q, s);
+                else
+                    q.setStateInformation (state.getData(), (int) state.getSize());
+                q.setRateAndBufferSizeDetails (48000.0, n);
+                q.prepareToPlay (48000.0, n);
+                if (typesRanBefore)
+                {
+                    q.lastFilterTypes[0] = s.highPass;
+                    q.lastFilterTypes[1] = s.lowPass;
+                    q.lastFilterTypes[2] = s.eqType;
+                }
+                auto buffer = stereoSignal<float> (n, 0);
+                q.processBlock (buffer, midi);
+                return buffer;
+            };
+            Processor fresh, asSet;
+            const auto first = firstBlock (fresh, false);
+            const auto expected = firstBlock (asSet, true);
+            const auto level = [] (const juce::AudioBuffer<float>& b, int start, int length) { return b.getRMSLevel (0, start, length); };
+            int differing = 0;
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < n; ++i)
+                    differing += first.getSample (ch, i) != expected.getSample (ch, i) ? 1 : 0;
+            EXPECT_EQ (differing, 0) << s.name << ", " << arrivals[arrival] << ": the middle 10 ms hold "
+                                     << 100.0f * level (first, n / 2 - 240, 480) / level (first, 3 * n / 4, n / 4) << " % of the last quarter's level";
+
+            // The types change while the audio runs: faded out and in around the stages.
+            *fresh.choiceParams[ChoiceParam::FilterHPFtype] = s.highPass == 4 ? 2 : 4;
+            *fresh.choiceParams[ChoiceParam::FilterLPFtype] = s.lowPass == 4 ? 2 : 4;
+            *fresh.choiceParams[ChoiceParam::DynEqType] = s.eqType == 3 ? 1 : 3;
+            auto changed = stereoSignal<float> (n, n);
+            fresh.processBlock (changed, midi);
+            EXPECT_EQ (changed.getSample (0, n / 2), 0.0f) << s.name;
+        }
+}
+
 TEST_F (Block, MonoBusWritesOnlyChannelZeroAndUsesTheFirstModelForBothNeedles)
 {
     p = makeProcessor (48000.0, 1);
