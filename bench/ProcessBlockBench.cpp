@@ -6,6 +6,9 @@
 //   WorstCase/RMS-D:    everything on, D weighting, the dynamic EQ's band reducing all along
 //   Moving/VU:          everything on, every frequency stepped to the other end of a wide
 //                       step each block: the stages glide, designed anew piece by piece
+//   Still/VU/rate:, Moving/VU/rate:  the same at the lowest and the highest rate the plug-in
+//                       takes (8 and 768 kHz), where a glide's pieces are fewest and most
+//                       samples long
 // The signal is white noise at -20 dBFS RMS, which sets the dynamic EQ's detector off
 // (its gain, reported as dyn_eq_gain, stays below 1). Run with repetitions and read the
 // minima on a busy machine, e.g.
@@ -23,11 +26,11 @@
 
 namespace ProcessBlockBench
 {
-std::unique_ptr<Processor> makeProcessor (const Meter& meter, bool toolsOn)
+std::unique_ptr<Processor> makeProcessor (const Meter& meter, bool toolsOn, double sampleRate)
 {
     auto p = std::make_unique<Processor>();
-    p->setRateAndBufferSizeDetails (rate, maxBlockSize);
-    p->prepareToPlay (rate, maxBlockSize);
+    p->setRateAndBufferSizeDetails (sampleRate, maxBlockSize);
+    p->prepareToPlay (sampleRate, maxBlockSize);
     p->globalSettings->disableParamsIfHiddenOnGUI = false;
     p->meterType = meter.type;
     p->weighting = meter.weighting;
@@ -51,18 +54,18 @@ std::unique_ptr<Processor> makeProcessor (const Meter& meter, bool toolsOn)
     return p;
 }
 
-void setRates (benchmark::State& state, int blockSize)
+void setRates (benchmark::State& state, int blockSize, double sampleRate)
 {
     const double frames = double (state.iterations()) * blockSize;
     state.counters["ns_per_frame"] = benchmark::Counter (frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_x"] = benchmark::Counter (frames / rate, benchmark::Counter::kIsRate);
+    state.counters["realtime_x"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
 }
 
-void runProcessBlock (benchmark::State& state, const Meter& meter, bool toolsOn, int blockSize, bool moving)
+void runProcessBlock (benchmark::State& state, const Meter& meter, bool toolsOn, int blockSize, bool moving, double sampleRate)
 {
     static const BenchSignals::StereoNoise noise;
     juce::ScopedJuceInitialiser_GUI juce;
-    auto p = makeProcessor (meter, toolsOn);
+    auto p = makeProcessor (meter, toolsOn, sampleRate);
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
     int position = 0;
@@ -84,7 +87,7 @@ void runProcessBlock (benchmark::State& state, const Meter& meter, bool toolsOn,
         p->processBlock (buffer, midi);
     };
     // A second of audio first: past the fades, the trims' smoothing and the dynamic EQ's attack.
-    for (int done = 0; done < int (rate); done += blockSize)
+    for (int done = 0; done < int (sampleRate); done += blockSize)
         next();
 
     for (auto _ : state)
@@ -92,7 +95,7 @@ void runProcessBlock (benchmark::State& state, const Meter& meter, bool toolsOn,
         next();
         benchmark::ClobberMemory();
     }
-    setRates (state, blockSize);
+    setRates (state, blockSize, sampleRate);
     if (toolsOn)
         state.counters["dyn_eq_gain"] = p->readMeters().dynEqGain;
 }
@@ -132,6 +135,15 @@ const bool registered = [] {
             add ("EverythingOn", meter, true);
     add ("WorstCase", meters[9], true);
     add ("Moving", meters[0], true, true);
+    for (const double sampleRate : { 8000.0, 768000.0 })
+        for (const bool moving : { false, true })
+            for (const int blockSize : { 64, 512 })
+                benchmark::RegisterBenchmark ((std::string (moving ? "Moving" : "Still") + "/VU/rate:" + std::to_string (int (sampleRate))
+                                               + "/block:" + std::to_string (blockSize))
+                                                  .c_str(),
+                                              [sampleRate, moving, blockSize] (benchmark::State& state) {
+                                                  runProcessBlock (state, meters[0], true, blockSize, moving, sampleRate);
+                                              });
     return true;
 }();
 } // namespace
