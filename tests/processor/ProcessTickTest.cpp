@@ -105,8 +105,9 @@ TEST (ProcessTick, LeavingWaitsOnlyForTheLeavingClientsOwnCallback)
     EXPECT_FALSE (ProcessTick::isRunning());
 }
 
-// A host deletes instances from inside a notification, its own or another's, and makes new
-// ones there: nothing waits, and a client gone is not called again.
+// Clients leave from inside the tick, another client's callback or their own, and new ones
+// join there: nothing waits, and a client gone is not called again. (A host may not close
+// the instance whose notification it is in; the tick itself does not stand in the way.)
 TEST (ProcessTick, ClientsLeaveAndJoinFromInsideTheTick)
 {
     std::vector<std::unique_ptr<Client>> clients;
