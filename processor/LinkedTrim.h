@@ -18,8 +18,8 @@ class LinkedTrim : private ProcessTick::Client
 {
 public:
     /** The parameter must outlive this object (the processor owns both). Joins the
-        process's tick; any thread but the audio thread. */
-    explicit LinkedTrim (juce::AudioParameterFloat& trimR);
+        process's tick as a part of `processor`; any thread but the audio thread. */
+    LinkedTrim (juce::AudioProcessor& processor, juce::AudioParameterFloat& trimR);
     ~LinkedTrim();
 
     /** Audio thread, lock-free: gives the right trim the left trim's value (in dB) when

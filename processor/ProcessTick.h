@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <functional>
+
 /** The process's one tick on the message thread, every intervalMs while any client has
     joined: the wrappers' host values set on the audio thread and the Link follow tell their
     listeners from it, since telling them there would make the audio thread wait.
@@ -47,20 +49,33 @@ public:
         virtual ~Client() = default;
     };
 
-    /** Any thread but the audio thread. */
-    static void join (Client&);
+    /** Any thread but the audio thread. `instance` is what the client belongs to (its
+        juce::AudioProcessor), for withoutCallbacksOf. */
+    static void join (Client&, const void* instance);
 
     /** Any thread but the audio thread. Returns once the tick is no longer inside this
         client's callback on another thread; after it, the client is not called again.
 
-        This is the one wait for the message thread that deleting an instance has in our
-        code, and it stays: an instance deleted while its own notification runs on the
-        message thread goes only once that notification has returned, since the framework
-        uses the instance's parameter until then. No other client's callback is waited
-        for. So a host must not hold, while it deletes an instance, a lock of its own that
-        it takes in that same instance's notifications: the notification would wait for
-        the host's lock and the deletion for the notification. */
+        This and withoutCallbacksOf are the one wait for the message thread that making
+        and deleting an instance have in our code, and it stays: an instance deleted (a
+        VST3 edit controller connected or terminated) while its own notification runs on
+        the message thread goes on only once that notification has returned, since the
+        framework uses the instance's parameter and listeners until then. No other
+        instance's callback is waited for. So a host must not hold, while it deletes an
+        instance (or connects or terminates its VST3 edit controller), a lock of its own
+        that it takes in that same instance's notifications: the notification would wait
+        for the host's lock and the deletion for the notification. */
     static void leave (Client&);
+
+    /** Any thread but the audio thread. Runs `change` while no callback of a client of
+        `instance` runs on another thread and none can start; waits only while the tick is
+        inside such a callback. For what those callbacks read without a lock: JUCE tells a
+        processor's own listeners (a VST3 edit controller) after walking their list
+        unlocked, and calls each after letting go of the list's lock, so a listener added
+        or removed on a host thread (the controller connected or terminated) would race
+        with the tick, and a terminated controller be called after. `change` runs under
+        the tick's lock: it must not join or leave. */
+    static void withoutCallbacksOf (const void* instance, const std::function<void()>& change);
 
     /** True while any client has joined. */
     static bool isRunning();
