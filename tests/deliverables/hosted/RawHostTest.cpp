@@ -237,8 +237,12 @@ namespace
             const juce::File path (format.path);
             const auto module = path.isDirectory() ? path.getChildFile ("Contents/x86_64-linux/Oxlomaster.so") : path;
 
-            if (! library.open (module.getFullPathName()))
-                return;
+            {
+                const std::lock_guard<std::mutex> held (loaderLock());
+
+                if (! library.open (module.getFullPathName()))
+                    return;
+            }
 
             if (isVst2)
             {
@@ -283,6 +287,9 @@ namespace
             if (auto* exit = reinterpret_cast<bool (*)()> (library.getFunction ("ModuleExit")); exit != nullptr && entered)
                 exit();
            #endif
+
+            const std::lock_guard<std::mutex> held (loaderLock());
+            library.close();
         }
 
         bool isLoaded() const { return pluginMain != nullptr || factory != nullptr; }
@@ -414,7 +421,6 @@ namespace
             if (instance->controller != nullptr)
             {
                 connect (*instance, false);
-                instance->controller->setComponentHandler (nullptr);
                 instance->controller->terminate();
                 instance->controller->release();
             }
@@ -425,6 +431,15 @@ namespace
 
     private:
         using PluginMain = AEffect* (*) (audioMasterCallback);
+
+        /** The system loads and unloads modules one at a time under its own lock, which
+            ThreadSanitizer does not see: this one says the same to it, so that a module's
+            static set-up on one thread is known to come before another thread's use. */
+        static std::mutex& loaderLock()
+        {
+            static std::mutex lock;
+            return lock;
+        }
 
         void prepare (RawInstance& instance)
         {
@@ -843,7 +858,7 @@ TEST_P (RawHost, AnInstanceDeletedWhileItsNotificationRunsGoesOnceItHasReturned)
     ASSERT_NE (notifying, nullptr);
     ASSERT_NE (other, nullptr);
 
-    std::atomic<bool> inside { false }, release { false }, returned { false }, done { false };
+    std::atomic<bool> inside { false }, processed { false }, release { false }, returned { false }, done { false };
     FollowHook::set ([&] (RawInstance& instance)
     {
         if (&instance != notifying || inside.exchange (true))
@@ -856,7 +871,8 @@ TEST_P (RawHost, AnInstanceDeletedWhileItsNotificationRunsGoesOnceItHasReturned)
     const Deadline deadline ("deleting an instance while its notification runs");
     std::thread host ([&]
     {
-        while (! inside)
+        // The host's audio thread is done with the instance before it goes.
+        while (! inside || ! processed)
             std::this_thread::yield();
 
        #if defined (_WIN32)
@@ -872,6 +888,7 @@ TEST_P (RawHost, AnInstanceDeletedWhileItsNotificationRunsGoesOnceItHasReturned)
     });
 
     plugin.process (*notifying, 2);
+    processed = true;
     EXPECT_TRUE (waitFor ([&] { return done.load(); }, std::chrono::seconds (15)));
     host.join();
     FollowHook::set ({});
