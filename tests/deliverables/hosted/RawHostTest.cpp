@@ -24,8 +24,9 @@
 #include <gtest/gtest.h>
 
 #if defined (_WIN32)
- #define NOMINMAX
- #define WIN32_LEAN_AND_MEAN
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
  #include <windows.h>
 #endif
 
