@@ -37,8 +37,12 @@ inline std::mutex& countLock()
     spun for good. Under one lock the last message thread goes only together with the
     message manager, and a new one comes only with a message manager that takes messages.
 
-    The lock is held only while JUCE, or what comes with it, starts up or shuts down (the
-    message thread's start and end included); never on the audio thread. */
+    Any thread but the audio thread may make and delete these. The lock is held only while
+    JUCE, or what comes with it, starts up or shuts down: on Linux the last one's going
+    waits under it for JUCE's plug-in message thread to finish the message it runs and
+    end, and a thread making the next instance meanwhile waits for that too. So the last
+    instance must not go on that message thread itself (from inside one of its
+    notifications): it would wait for itself. */
 template <typename... AlsoShared>
 class SerialisedJuceInitialiserWith
 {
