@@ -4,7 +4,8 @@
 # past the buffers of both wrappers, they allocated on the audio thread, a
 # host value set there waited for the message thread's notifications, and
 # closing one VST3 window stopped the events of every other one, and instances
-# made on several threads at once lost JUCE's count of its users; so
+# made on several threads at once lost JUCE's count of its users, and
+# threads fetching the VST3 factory at once got it half made; so
 # the VST3 and VST2 deliverables compile their wrappers from a copy of JUCE's
 # plug-in client code in the build tree that carries the patches in
 # cmake/patches/, together with a copy of the one header of JUCE's processors
@@ -22,7 +23,10 @@ set(OXLO_JUCE_PATCHES
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst2-text-refused.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-wrappers-host-values-deferred.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-wrapper-run-loops.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-wrappers-initialiser-serialised.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-wrappers-initialiser-serialised.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-factory-threads.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-controller-listens-outside-tick.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst2-entry-keeps-message-thread.patch")
 
 # Single files of other modules that the patches change, relative to the modules
 # folder. The wrapper includes each by its module path, which finds the copy first.

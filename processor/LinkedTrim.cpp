@@ -1,9 +1,9 @@
 #include "processor/LinkedTrim.h"
 
-LinkedTrim::LinkedTrim (juce::AudioParameterFloat& trimRIn)
+LinkedTrim::LinkedTrim (juce::AudioProcessor& processor, juce::AudioParameterFloat& trimRIn)
     : trimR (trimRIn)
 {
-    ProcessTick::join (*this);
+    ProcessTick::join (*this, &processor);
 }
 
 LinkedTrim::~LinkedTrim()

@@ -18,8 +18,8 @@ class LinkedTrim : private ProcessTick::Client
 {
 public:
     /** The parameter must outlive this object (the processor owns both). Joins the
-        process's tick; any thread but the audio thread. */
-    explicit LinkedTrim (juce::AudioParameterFloat& trimR);
+        process's tick as a part of `processor`; any thread but the audio thread. */
+    LinkedTrim (juce::AudioProcessor& processor, juce::AudioParameterFloat& trimR);
     ~LinkedTrim();
 
     /** Audio thread, lock-free: gives the right trim the left trim's value (in dB) when
@@ -27,7 +27,9 @@ public:
     void follow (float trimL) noexcept;
 
     /** This instance's part of the tick (message thread): tells the host about the right
-        trim's value if the follow set it and it still holds it. */
+        trim's value if the follow set it and it still holds it. The host must not delete
+        this instance from inside that notification, nor while holding a lock it takes
+        there (see ProcessTick::Client::processTick and ProcessTick::leave). */
     void tick();
 
 private:

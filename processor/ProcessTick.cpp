@@ -19,10 +19,10 @@ public:
         return tick;
     }
 
-    void join (ProcessTick::Client& client)
+    void join (ProcessTick::Client& client, const void* instance)
     {
         const std::lock_guard<std::mutex> held (lock);
-        clients.push_back (&client);
+        clients.push_back ({ &client, instance });
 
         if (! running)
             start();
@@ -31,7 +31,8 @@ public:
     void leave (ProcessTick::Client& client)
     {
         std::unique_lock<std::mutex> held (lock);
-        clients.erase (std::remove (clients.begin(), clients.end(), &client), clients.end());
+        clients.erase (std::remove_if (clients.begin(), clients.end(), [&] (const auto& c) { return c.client == &client; }),
+                       clients.end());
 
         // A client deleted from inside its own callback is simply not read again; one
         // deleted on another thread meanwhile stays until its callback has returned.
@@ -40,6 +41,14 @@ public:
 
         if (clients.empty() && running)
             stop();
+    }
+
+    void withoutCallbacksOf (const void* instance, const std::function<void()>& change)
+    {
+        std::unique_lock<std::mutex> held (lock);
+        const auto self = std::this_thread::get_id();
+        calledBack.wait (held, [&] { return current == nullptr || currentInstance != instance || currentThread == self; });
+        change();
     }
 
     bool isRunning()
@@ -98,18 +107,20 @@ private:
 
         for (size_t i = 0; i < clients.size(); ++i)
         {
-            auto* client = clients[i];
+            auto* client = clients[i].client;
             current = client;
+            currentInstance = clients[i].instance;
             currentThread = std::this_thread::get_id();
             held.unlock();
             client->processTick();
             held.lock();
             current = nullptr;
+            currentInstance = nullptr;
             calledBack.notify_all();
 
             // Clients joining or leaving meanwhile move the others; one passed over now
             // is called on the next tick.
-            const auto at = std::find (clients.begin(), clients.end(), client);
+            const auto at = std::find_if (clients.begin(), clients.end(), [&] (const auto& c) { return c.client == client; });
             i = at != clients.end() ? (size_t) (at - clients.begin())
                                     : std::min (i, clients.size()) - 1;   // wraps to the start for i == 0
         }
@@ -117,14 +128,26 @@ private:
 
     std::mutex lock;
     std::condition_variable calledBack;
-    std::vector<ProcessTick::Client*> clients;
+    struct Joined
+    {
+        ProcessTick::Client* client;
+        const void* instance;   // what it belongs to
+    };
+
+    std::vector<Joined> clients;
     ProcessTick::Client* current = nullptr;   // the client whose callback runs
+    const void* currentInstance = nullptr;    // and what it belongs to
     std::thread::id currentThread;
     bool running = false;                     // the timer is in JUCE's timer thread
     ShutdownWatch* watch = nullptr;           // JUCE deletes it
 };
 } // namespace
 
-void ProcessTick::join (Client& client) { Tick::instance().join (client); }
+void ProcessTick::join (Client& client, const void* instance) { Tick::instance().join (client, instance); }
 void ProcessTick::leave (Client& client) { Tick::instance().leave (client); }
 bool ProcessTick::isRunning() { return Tick::instance().isRunning(); }
+
+void ProcessTick::withoutCallbacksOf (const void* instance, const std::function<void()>& change)
+{
+    Tick::instance().withoutCallbacksOf (instance, change);
+}

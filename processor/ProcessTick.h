@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <functional>
+
 /** The process's one tick on the message thread, every intervalMs while any client has
     joined: the wrappers' host values set on the audio thread and the Link follow tell their
     listeners from it, since telling them there would make the audio thread wait.
@@ -24,20 +26,56 @@ public:
     {
     public:
         /** Message thread, without the tick's lock held: a host may hold a lock of its own
-            while it makes or deletes an instance, and need it in a notification. The client
-            may leave (its instance be deleted) from inside. */
+            while it makes an instance, or deletes another one, and need it in a
+            notification.
+
+            As far as the tick goes, any client may join or leave from inside, this one
+            included: the tick reads nothing of a client after its callback, and a client
+            leaving from inside its own callback does not wait for itself.
+
+            A callback that tells the host (the Link follow, the wrappers' host values:
+            VST2 audioMasterAutomate, VST3 performEdit) runs the framework's code around
+            the host's: JUCE holds the parameter's listener lock across the call and lets
+            go of it after the host returns. So, from inside such a notification, a host
+            may make instances and close any other instance, but not the instance that
+            notifies: its parameters would be deleted under JUCE's lock and used after
+            (the formats' rules forbid it too). On Linux the plug-in's message thread ends
+            with JUCE's last user, so neither may a host close there the last instance
+            JUCE counts (only possible once the notifying instance's VST3 component was
+            released before its edit controller): the thread would wait for itself. */
         virtual void processTick() = 0;
 
     protected:
         virtual ~Client() = default;
     };
 
-    /** Any thread but the audio thread. */
-    static void join (Client&);
+    /** Any thread but the audio thread. `instance` is what the client belongs to (its
+        juce::AudioProcessor), for withoutCallbacksOf. */
+    static void join (Client&, const void* instance);
 
     /** Any thread but the audio thread. Returns once the tick is no longer inside this
-        client's callback on another thread; after it, the client is not called again. */
+        client's callback on another thread; after it, the client is not called again.
+
+        This and withoutCallbacksOf are the one wait for the message thread that making
+        and deleting an instance have in our code, and it stays: an instance deleted (a
+        VST3 edit controller connected or terminated) while its own notification runs on
+        the message thread goes on only once that notification has returned, since the
+        framework uses the instance's parameter and listeners until then. No other
+        instance's callback is waited for. So a host must not hold, while it deletes an
+        instance (or connects or terminates its VST3 edit controller), a lock of its own
+        that it takes in that same instance's notifications: the notification would wait
+        for the host's lock and the deletion for the notification. */
     static void leave (Client&);
+
+    /** Any thread but the audio thread. Runs `change` while no callback of a client of
+        `instance` runs on another thread and none can start; waits only while the tick is
+        inside such a callback. For what those callbacks read without a lock: JUCE tells a
+        processor's own listeners (a VST3 edit controller) after walking their list
+        unlocked, and calls each after letting go of the list's lock, so a listener added
+        or removed on a host thread (the controller connected or terminated) would race
+        with the tick, and a terminated controller be called after. `change` runs under
+        the tick's lock: it must not join or leave. */
+    static void withoutCallbacksOf (const void* instance, const std::function<void()>& change);
 
     /** True while any client has joined. */
     static bool isRunning();

@@ -19,7 +19,7 @@ Processor::Processor()
     addDisplayAndParameterDefaults();
     overlayDefaultPreset();
     createHostParameters();
-    linkedTrim = std::make_unique<LinkedTrim> (*floatParams[FloatParam::TrimR]);
+    linkedTrim = std::make_unique<LinkedTrim> (*this, *floatParams[FloatParam::TrimR]);
     applyStateElement();
     resetAudioPath();
     createSettings();

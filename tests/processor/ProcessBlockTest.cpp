@@ -242,7 +242,7 @@ bool waitFor (Condition&& condition)
 /** Counts the process tick's rounds. */
 struct TickCount : ProcessTick::Client
 {
-    TickCount() { ProcessTick::join (*this); }
+    TickCount() { ProcessTick::join (*this, nullptr); }
     ~TickCount() override { ProcessTick::leave (*this); }
     void processTick() override { ++ticks; }
     std::atomic<int> ticks { 0 };

@@ -17,7 +17,11 @@ namespace
 {
 struct Client : ProcessTick::Client
 {
-    explicit Client (std::function<void (Client&)> onTickIn = {}) : onTick (std::move (onTickIn)) { ProcessTick::join (*this); }
+    explicit Client (std::function<void (Client&)> onTickIn = {}, const void* instance = nullptr)
+        : onTick (std::move (onTickIn))
+    {
+        ProcessTick::join (*this, instance);
+    }
     ~Client() override { leave(); }
 
     void leave()
@@ -105,8 +109,41 @@ TEST (ProcessTick, LeavingWaitsOnlyForTheLeavingClientsOwnCallback)
     EXPECT_FALSE (ProcessTick::isRunning());
 }
 
-// A host deletes instances from inside a notification, its own or another's, and makes new
-// ones there: nothing waits, and a client gone is not called again.
+// A change to what an instance's callbacks read unlocked (a VST3 controller joining or
+// leaving its processor's listeners on a host thread) waits while the tick is inside a
+// callback of that instance, and only then; none of its callbacks starts meanwhile.
+TEST (ProcessTick, AChangeToAnInstanceWaitsOnlyForThatInstancesCallback)
+{
+    const int instanceA = 0, instanceB = 0;
+    std::atomic<bool> inside { false }, release { false }, changedB { false }, changedA { false };
+    Client busy ([&] (Client&)
+    {
+        if (release)
+            return;
+        inside = true;
+        while (! release)
+            std::this_thread::yield();
+        EXPECT_TRUE (changedB.load());
+        EXPECT_FALSE (changedA.load());
+    }, &instanceA);
+
+    std::thread host ([&]
+    {
+        while (! inside)
+            std::this_thread::yield();
+        ProcessTick::withoutCallbacksOf (&instanceB, [&] { changedB = true; });
+        std::thread releaser ([&] { std::this_thread::sleep_for (std::chrono::milliseconds (50)); release = true; });
+        ProcessTick::withoutCallbacksOf (&instanceA, [&] { EXPECT_TRUE (release.load()); changedA = true; });
+        releaser.join();
+    });
+
+    EXPECT_TRUE (runMessagesUntil ([&] { return changedA.load(); }));
+    host.join();
+}
+
+// Clients leave from inside the tick, another client's callback or their own, and new ones
+// join there: nothing waits, and a client gone is not called again. (A host may not close
+// the instance whose notification it is in; the tick itself does not stand in the way.)
 TEST (ProcessTick, ClientsLeaveAndJoinFromInsideTheTick)
 {
     std::vector<std::unique_ptr<Client>> clients;

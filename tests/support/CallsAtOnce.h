@@ -58,11 +58,11 @@ private:
     std::thread watcher { [this] { watch(); } };   // last: starts once the rest is there
 };
 
-/** Every call on a thread of its own, all let go at the same moment, within a deadline;
-    the calling thread waits for them without running any event loop. */
-inline void callAtOnce (const std::string& what, const std::vector<std::function<void()>>& calls)
+/** Every call on a thread of its own, all let go at the same moment; the calling thread
+    waits for them without running any event loop. For calls that run long and bound each
+    step of their own with a Deadline. */
+inline void runAtOnce (const std::vector<std::function<void()>>& calls)
 {
-    const Deadline deadline (what);
     std::atomic<size_t> ready { 0 };
     std::vector<std::thread> threads;
 
@@ -77,5 +77,12 @@ inline void callAtOnce (const std::string& what, const std::vector<std::function
 
     for (auto& thread : threads)
         thread.join();
+}
+
+/** Every call on a thread of its own, all let go at the same moment, within one deadline. */
+inline void callAtOnce (const std::string& what, const std::vector<std::function<void()>>& calls)
+{
+    const Deadline deadline (what);
+    runAtOnce (calls);
 }
 } // namespace CallsAtOnce

@@ -1,8 +1,10 @@
 // A host without JUCE's hosting that calls the deliverables' own entry points as some hosts
-// load a project: instances made on several worker threads at once, and made or deleted on
-// a worker while the thread that runs the plug-in's message loop waits for it and runs
-// nothing. No event loop runs in this test at all. Every call must return: a call still
-// running after CallsAtOnce::callLimit fails the test and ends the process at once, since a thread stuck
+// load a project: instances made, processed and deleted on several worker threads at once,
+// the last one going on one thread while another thread makes the next, the module loaded on
+// several threads at once, and instances made or deleted on a worker while the thread that
+// runs the plug-in's message loop waits for it and runs nothing. No event loop runs in this
+// test, but where a test says so. Every call must return: a call still running after
+// CallsAtOnce::callLimit fails the test and ends the process at once, since a thread stuck
 // inside the plug-in can neither be joined nor outlived by the module's teardown.
 
 #include "HostedFormats.h"
@@ -15,17 +17,26 @@
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstmessage.h>
+#include <pluginterfaces/vst/ivstparameterchanges.h>
 
 #include <gtest/gtest.h>
+
+#if defined (_WIN32)
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #include <windows.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,15 +49,187 @@ namespace
     using CallsAtOnce::Deadline;
     using CallsAtOnce::callAtOnce;
     constexpr int rounds = 5;
+    constexpr int blockSize = 256;
+    constexpr int channels = 2;
 
-    VstIntPtr hostCallback (AEffect*, int opcode, int, VstIntPtr, void*, float)
+    // Host parameter indices (VST2) and titles (VST3).
+    constexpr int trimLIndex = 0, trimRIndex = 1, linkIndex = 4;
+
+    class RawInstance;
+
+    /** What the host does when an instance tells it that the Link follow moved TrimR: the
+        test's own step, run on the thread the plug-in tells the host from. */
+    class FollowHook
     {
-        return opcode == audioMasterVersion ? 2400 : 0;
+    public:
+        static void set (std::function<void (RawInstance&)> hook)
+        {
+            const std::lock_guard<std::mutex> held (lock());
+            current() = std::move (hook);
+        }
+
+        static void run (RawInstance& instance)
+        {
+            std::function<void (RawInstance&)> hook;
+            {
+                const std::lock_guard<std::mutex> held (lock());
+                hook = current();
+            }
+
+            if (hook)
+                hook (instance);
+        }
+
+    private:
+        static std::mutex& lock() { static std::mutex m; return m; }
+        static std::function<void (RawInstance&)>& current() { static std::function<void (RawInstance&)> f; return f; }
+    };
+
+    // The SDK's interfaces end their objects' lives through release(), never through a
+    // delete of the interface: they have no virtual destructor, by design.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor")
+
+    /** Refcounting of objects the host owns and keeps for as long as the plug-in may use them. */
+    template <typename Interface>
+    class HostObject : public Interface
+    {
+    public:
+        tresult PLUGIN_API queryInterface (const TUID wanted, void** obj) override
+        {
+            if (FUnknownPrivate::iidEqual (wanted, Interface::iid) || FUnknownPrivate::iidEqual (wanted, FUnknown::iid))
+            {
+                *obj = this;
+                return kResultOk;
+            }
+
+            *obj = nullptr;
+            return kNoInterface;
+        }
+
+        uint32 PLUGIN_API addRef() override { return 1; }
+        uint32 PLUGIN_API release() override { return 1; }
+    };
+
+    /** One parameter's value for a whole block. */
+    class ValueQueue : public HostObject<Vst::IParamValueQueue>
+    {
+    public:
+        ValueQueue (Vst::ParamID idIn, Vst::ParamValue valueIn) : id (idIn), value (valueIn) {}
+
+        Vst::ParamID PLUGIN_API getParameterId() override { return id; }
+        int32 PLUGIN_API getPointCount() override { return 1; }
+
+        tresult PLUGIN_API getPoint (int32 index, int32& sampleOffset, Vst::ParamValue& valueOut) override
+        {
+            if (index != 0)
+                return kInvalidArgument;
+
+            sampleOffset = 0;
+            valueOut = value;
+            return kResultOk;
+        }
+
+        tresult PLUGIN_API addPoint (int32, Vst::ParamValue, int32&) override { return kResultFalse; }
+
+    private:
+        Vst::ParamID id;
+        Vst::ParamValue value;
+    };
+
+    class ValueChanges : public HostObject<Vst::IParameterChanges>
+    {
+    public:
+        explicit ValueChanges (std::vector<ValueQueue> queuesIn) : queues (std::move (queuesIn)) {}
+
+        int32 PLUGIN_API getParameterCount() override { return (int32) queues.size(); }
+
+        Vst::IParamValueQueue* PLUGIN_API getParameterData (int32 index) override
+        {
+            return index >= 0 && index < (int32) queues.size() ? &queues[(size_t) index] : nullptr;
+        }
+
+        Vst::IParamValueQueue* PLUGIN_API addParameterData (const Vst::ParamID&, int32&) override { return nullptr; }
+
+    private:
+        std::vector<ValueQueue> queues;
+    };
+
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+    /** An instance as the host keeps it: VST2 its effect, VST3 its component, processor and
+        edit controller, connected, with the host's component handler. */
+    class RawInstance
+    {
+    public:
+        /** How many times the host heard the Link follow move TrimR. */
+        int followsHeard() const { return follows.load(); }
+
+        void heardFollow()
+        {
+            ++follows;
+            FollowHook::run (*this);
+        }
+
+        AEffect* effect = nullptr;
+
+        Vst::IComponent* component = nullptr;
+        Vst::IAudioProcessor* processor = nullptr;
+        Vst::IEditController* controller = nullptr;
+        Vst::ParamID trimL = 0, trimR = 0, link = 0;
+
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor")
+
+        class Handler : public HostObject<Vst::IComponentHandler>
+        {
+        public:
+            explicit Handler (RawInstance& ownerIn) : owner (ownerIn) {}
+
+            tresult PLUGIN_API beginEdit (Vst::ParamID) override { return kResultOk; }
+            tresult PLUGIN_API endEdit (Vst::ParamID) override { return kResultOk; }
+            tresult PLUGIN_API restartComponent (int32) override { return kResultOk; }
+
+            tresult PLUGIN_API performEdit (Vst::ParamID id, Vst::ParamValue) override
+            {
+                if (id == owner.trimR)
+                    owner.heardFollow();
+
+                return kResultOk;
+            }
+
+        private:
+            RawInstance& owner;
+        };
+
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+        Handler handler { *this };
+        bool processing = false;
+        int blocks = 0;
+
+    private:
+        std::atomic<int> follows { 0 };
+    };
+
+    VstIntPtr hostCallback (AEffect* effect, int opcode, int index, VstIntPtr, void*, float)
+    {
+        if (opcode == audioMasterVersion)
+            return 2400;
+
+        if (opcode == audioMasterAutomate && index == trimRIndex && effect != nullptr && effect->user != nullptr)
+            static_cast<RawInstance*> (effect->user)->heardFollow();
+
+        return 0;
+    }
+
+    juce::String titleOf (const Vst::ParameterInfo& info)
+    {
+        return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (info.title)));
     }
 
     /** A deliverable's module, its instances made and deleted through its own entry points
         as a host without any framework does: VST2 VSTPluginMain, effOpen and effClose; VST3
-        the factory's component, initialised, terminated and released. */
+        the factory's component and edit controller, connected, initialised, terminated and
+        released. */
     class RawPlugin
     {
     public:
@@ -55,8 +238,12 @@ namespace
             const juce::File path (format.path);
             const auto module = path.isDirectory() ? path.getChildFile ("Contents/x86_64-linux/Oxlomaster.so") : path;
 
-            if (! library.open (module.getFullPathName()))
-                return;
+            {
+                const std::lock_guard<std::mutex> held (loaderLock());
+
+                if (! library.open (module.getFullPathName()))
+                    return;
+            }
 
             if (isVst2)
             {
@@ -79,8 +266,13 @@ namespace
             {
                 PClassInfo info {};
 
-                if (factory->getClassInfo (i, &info) == kResultOk && std::string (info.category) == kVstAudioEffectClass)
+                if (factory->getClassInfo (i, &info) != kResultOk)
+                    continue;
+
+                if (std::string (info.category) == kVstAudioEffectClass)
                     std::copy (std::begin (info.cid), std::end (info.cid), std::begin (componentClass));
+                else if (std::string (info.category) == kVstComponentControllerClass)
+                    std::copy (std::begin (info.cid), std::end (info.cid), std::begin (controllerClass));
             }
         }
 
@@ -96,55 +288,217 @@ namespace
             if (auto* exit = reinterpret_cast<bool (*)()> (library.getFunction ("ModuleExit")); exit != nullptr && entered)
                 exit();
            #endif
+
+            const std::lock_guard<std::mutex> held (loaderLock());
+            library.close();
         }
 
         bool isLoaded() const { return pluginMain != nullptr || factory != nullptr; }
         bool isVST2() const { return isVst2; }
+        IPluginFactory* getFactory() const { return factory; }
 
-        /** An instance, or nullptr. */
-        void* make()
+        /** A new instance, or nullptr; the caller hands it back to remove(). */
+        RawInstance* make()
         {
+            auto instance = std::make_unique<RawInstance>();
+
             if (isVst2)
             {
-                auto* effect = pluginMain (hostCallback);
+                instance->effect = pluginMain (hostCallback);
 
-                if (effect != nullptr)
-                    effect->dispatcher (effect, effOpen, 0, 0, nullptr, 0.0f);
+                if (instance->effect == nullptr)
+                    return nullptr;
 
-                return effect;
+                instance->effect->user = instance.get();
+                instance->effect->dispatcher (instance->effect, effOpen, 0, 0, nullptr, 0.0f);
+                return instance.release();
             }
 
-            Vst::IComponent* component = nullptr;
-
-            if (factory->createInstance (componentClass, Vst::IComponent::iid, (void**) &component) != kResultOk || component == nullptr)
+            if (factory->createInstance (componentClass, Vst::IComponent::iid, (void**) &instance->component) != kResultOk
+                || instance->component == nullptr)
                 return nullptr;
 
-            component->initialize (nullptr);
-            return component;
+            instance->component->initialize (nullptr);
+            instance->component->queryInterface (Vst::IAudioProcessor::iid, (void**) &instance->processor);
+
+            if (factory->createInstance (controllerClass, Vst::IEditController::iid, (void**) &instance->controller) == kResultOk
+                && instance->controller != nullptr)
+            {
+                instance->controller->initialize (nullptr);
+                connect (*instance, true);
+                instance->controller->setComponentHandler (&instance->handler);
+
+                for (int32 i = 0; i < instance->controller->getParameterCount(); ++i)
+                {
+                    Vst::ParameterInfo info {};
+                    instance->controller->getParameterInfo (i, info);
+                    const auto title = titleOf (info);
+
+                    if (title == "TrimL")
+                        instance->trimL = info.id;
+                    else if (title == "TrimR")
+                        instance->trimR = info.id;
+                    else if (title == "Link")
+                        instance->link = info.id;
+                }
+            }
+
+            return instance.release();
         }
 
-        void remove (void* instance)
+        /** Blocks of noise with Link on and TrimL at a new value in each, as a host playing
+            automation does: the right trim follows, and the plug-in tells the host on its
+            message thread. */
+        void process (RawInstance& instance, int count)
         {
+            std::vector<float> in ((size_t) (channels * blockSize)), out (in.size());
+            float* inputs[channels] = { in.data(), in.data() + blockSize };
+            float* outputs[channels] = { out.data(), out.data() + blockSize };
+            juce::Random noise (instance.blocks);
+
+            for (auto& sample : in)
+                sample = noise.nextFloat() - 0.5f;
+
+            if (! instance.processing)
+                prepare (instance);
+
+            for (int i = 0; i < count; ++i, ++instance.blocks)
+            {
+                const auto trimL = 0.3f + 0.05f * (float) (instance.blocks % 8);
+
+                if (isVst2)
+                {
+                    auto* effect = instance.effect;
+                    effect->setParameter (effect, linkIndex, 1.0f);
+                    effect->setParameter (effect, trimLIndex, trimL);
+                    effect->processReplacing (effect, inputs, outputs, blockSize);
+                    continue;
+                }
+
+                if (instance.processor == nullptr)
+                    continue;
+
+                ValueChanges changes ({ ValueQueue (instance.link, 1.0), ValueQueue (instance.trimL, trimL) });
+                Vst::AudioBusBuffers inBus {}, outBus {};
+                inBus.numChannels = outBus.numChannels = channels;
+                inBus.channelBuffers32 = inputs;
+                outBus.channelBuffers32 = outputs;
+                Vst::ProcessData data;
+                data.processMode = Vst::kRealtime;
+                data.symbolicSampleSize = Vst::kSample32;
+                data.numSamples = blockSize;
+                data.numInputs = data.numOutputs = 1;
+                data.inputs = &inBus;
+                data.outputs = &outBus;
+                data.inputParameterChanges = &changes;
+                instance.processor->process (data);
+            }
+        }
+
+        void remove (RawInstance* instance)
+        {
+            const std::unique_ptr<RawInstance> owned (instance);
+
             if (isVst2)
             {
-                auto* effect = static_cast<AEffect*> (instance);
+                auto* effect = instance->effect;
+
+                if (instance->processing)
+                    effect->dispatcher (effect, effMainsChanged, 0, 0, nullptr, 0.0f);
+
                 effect->dispatcher (effect, effClose, 0, 0, nullptr, 0.0f);
                 return;
             }
 
-            auto* component = static_cast<Vst::IComponent*> (instance);
-            component->terminate();
-            component->release();
+            if (instance->processing)
+            {
+                instance->processor->setProcessing (false);
+                instance->component->setActive (false);
+            }
+
+            if (instance->processor != nullptr)
+                instance->processor->release();
+
+            if (instance->controller != nullptr)
+            {
+                connect (*instance, false);
+                instance->controller->terminate();
+                instance->controller->release();
+            }
+
+            instance->component->terminate();
+            instance->component->release();
         }
 
     private:
         using PluginMain = AEffect* (*) (audioMasterCallback);
 
+        /** The system loads and unloads modules one at a time under its own lock, which
+            ThreadSanitizer does not see: this one says the same to it, so that a module's
+            static set-up on one thread is known to come before another thread's use. */
+        static std::mutex& loaderLock()
+        {
+            static std::mutex lock;
+            return lock;
+        }
+
+        void prepare (RawInstance& instance)
+        {
+            instance.processing = true;
+
+            if (isVst2)
+            {
+                auto* effect = instance.effect;
+                effect->dispatcher (effect, effSetSampleRate, 0, 0, nullptr, 48000.0f);
+                effect->dispatcher (effect, effSetBlockSize, 0, blockSize, nullptr, 0.0f);
+                effect->dispatcher (effect, effMainsChanged, 0, 1, nullptr, 0.0f);
+                return;
+            }
+
+            if (instance.processor == nullptr)
+                return;
+
+            Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, blockSize, 48000.0 };
+            instance.processor->setupProcessing (setup);
+            instance.component->setActive (true);
+            instance.processor->setProcessing (true);
+        }
+
+        /** Connects (or disconnects) the component and its edit controller both ways, as
+            hosts do: the controller reaches the processor through it. */
+        static void connect (RawInstance& instance, bool on)
+        {
+            Vst::IConnectionPoint* componentPoint = nullptr;
+            Vst::IConnectionPoint* controllerPoint = nullptr;
+            instance.component->queryInterface (Vst::IConnectionPoint::iid, (void**) &componentPoint);
+            instance.controller->queryInterface (Vst::IConnectionPoint::iid, (void**) &controllerPoint);
+
+            if (componentPoint != nullptr && controllerPoint != nullptr)
+            {
+                if (on)
+                {
+                    componentPoint->connect (controllerPoint);
+                    controllerPoint->connect (componentPoint);
+                }
+                else
+                {
+                    componentPoint->disconnect (controllerPoint);
+                    controllerPoint->disconnect (componentPoint);
+                }
+            }
+
+            if (componentPoint != nullptr)
+                componentPoint->release();
+
+            if (controllerPoint != nullptr)
+                controllerPoint->release();
+        }
+
         const bool isVst2;
         juce::DynamicLibrary library;
         PluginMain pluginMain = nullptr;
         IPluginFactory* factory = nullptr;
-        TUID componentClass {};
+        TUID componentClass {}, controllerClass {};
         bool entered = false;
     };
 
@@ -154,16 +508,46 @@ namespace
         return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
     }
 
+    /** Waits until the condition holds, at most `limit`. On Windows the thread that made the
+        first instance is the plug-in's message thread: it runs the plug-in's messages
+        meanwhile, as a host's UI thread does. On Linux the plug-in's own thread runs them. */
+    template <typename Condition>
+    bool waitFor (Condition&& condition, std::chrono::milliseconds limit = std::chrono::seconds (5))
+    {
+        for (const auto end = Clock::now() + limit; ! condition(); std::this_thread::sleep_for (std::chrono::milliseconds (1)))
+        {
+            if (Clock::now() > end)
+                return false;
+
+           #if defined (_WIN32)
+            MSG message;
+
+            while (PeekMessageW (&message, nullptr, 0, 0, PM_REMOVE))
+            {
+                TranslateMessage (&message);
+                DispatchMessageW (&message);
+            }
+           #endif
+        }
+
+        return true;
+    }
+
     class RawHost : public ::testing::TestWithParam<Format>
     {
     protected:
+        void TearDown() override { FollowHook::set ({}); }
+
         /** The fastest and slowest round, for the test's record. */
-        void recordRounds (const std::vector<double>& ms)
+        void recordRounds (const std::vector<double>& ms, const char* what = "rounds")
         {
+            if (ms.empty())
+                return;
+
             const auto [least, most] = std::minmax_element (ms.begin(), ms.end());
-            RecordProperty ("fastest_round_ms", juce::String (*least, 1).toStdString());
-            RecordProperty ("slowest_round_ms", juce::String (*most, 1).toStdString());
-            std::printf ("rounds took %.1f to %.1f ms\n", *least, *most);
+            RecordProperty (std::string (what) + "_fastest_ms", juce::String (*least, 1).toStdString());
+            RecordProperty (std::string (what) + "_slowest_ms", juce::String (*most, 1).toStdString());
+            std::printf ("%s took %.1f to %.1f ms\n", what, *least, *most);
         }
     };
 }
@@ -175,7 +559,7 @@ TEST_P (RawHost, SeveralThreadsMakeInstancesAtOnceAndEveryCallReturns)
 {
     RawPlugin plugin (GetParam());
     ASSERT_TRUE (plugin.isLoaded());
-    void* first = nullptr;
+    RawInstance* first = nullptr;
     {
         const Deadline deadline ("making the first instance on the main thread");
         first = plugin.make();
@@ -186,7 +570,7 @@ TEST_P (RawHost, SeveralThreadsMakeInstancesAtOnceAndEveryCallReturns)
     for (int round = 0; round < rounds; ++round)
     {
         const auto start = Clock::now();
-        std::vector<void*> made (8, nullptr);
+        std::vector<RawInstance*> made (8, nullptr);
         std::vector<std::function<void()>> calls;
 
         for (size_t t = 0; t < made.size(); t += 2)
@@ -220,7 +604,7 @@ TEST_P (RawHost, InstancesMadeAndDeletedOnAWorkerWhileTheLoopThreadWaits)
 {
     RawPlugin plugin (GetParam());
     ASSERT_TRUE (plugin.isLoaded());
-    std::vector<void*> instances;
+    std::vector<RawInstance*> instances;
     {
         const Deadline deadline ("making two instances on the main thread");
         instances = { plugin.make(), plugin.make() };
@@ -231,7 +615,7 @@ TEST_P (RawHost, InstancesMadeAndDeletedOnAWorkerWhileTheLoopThreadWaits)
    #if ! defined (_WIN32)
     if (plugin.isVST2())
     {
-        editing = static_cast<AEffect*> (instances.front());
+        editing = instances.front()->effect;
         void* rect = nullptr;
         editing->dispatcher (editing, effEditGetRect, 0, 0, &rect, 0.0f);
         ASSERT_NE (rect, nullptr) << "the editor was not made";
@@ -243,7 +627,7 @@ TEST_P (RawHost, InstancesMadeAndDeletedOnAWorkerWhileTheLoopThreadWaits)
     for (int round = 0; round < rounds; ++round)
     {
         const auto start = Clock::now();
-        void* made = nullptr;
+        RawInstance* made = nullptr;
         callAtOnce ("an instance made on a worker", { [&] { made = plugin.make(); } });
         ASSERT_NE (made, nullptr);
         instances.push_back (made);
@@ -266,6 +650,253 @@ TEST_P (RawHost, InstancesMadeAndDeletedOnAWorkerWhileTheLoopThreadWaits)
         plugin.remove (instance);
 
     recordRounds (roundMs);
+}
+
+// Four threads each make an instance, process a few blocks with Link on, wait a moment and
+// delete it, over and over, so that the last instance often goes on one thread while another
+// thread makes the next; then two threads hand the only instance over, one deleting it while
+// the other makes the next at the same moment. JUCE ends and starts again each time, with
+// its message thread on Linux. Every call returns, and at the end the plug-in's message loop
+// still runs (Linux): a new instance's Link follow reaches the host.
+TEST_P (RawHost, InstancesComeAndGoOnSeveralThreadsTheLastGoingWhileTheNextComes)
+{
+    RawPlugin plugin (GetParam());
+    ASSERT_TRUE (plugin.isLoaded());
+    std::atomic<int> notMade { 0 };
+    std::mutex recordLock;
+    std::vector<double> cycleMs, handOverMs;
+
+    std::vector<std::function<void()>> loops;
+
+    for (unsigned t = 0; t < 4; ++t)
+        loops.push_back ([&, t]
+        {
+            std::mt19937 random (t);
+
+            for (int cycle = 0; cycle < 40; ++cycle)
+            {
+                const auto start = Clock::now();
+                RawInstance* instance = nullptr;
+                {
+                    const Deadline deadline ("making an instance while others come and go");
+                    instance = plugin.make();
+                }
+
+                if (instance == nullptr)
+                {
+                    ++notMade;
+                    continue;
+                }
+
+                {
+                    const Deadline deadline ("processing while others come and go");
+                    plugin.process (*instance, 4);
+                }
+                std::this_thread::sleep_for (std::chrono::microseconds (random() % 3000));
+                {
+                    const Deadline deadline ("deleting an instance while others come and go");
+                    plugin.remove (instance);
+                }
+                const std::lock_guard<std::mutex> held (recordLock);
+                cycleMs.push_back (msSince (start));
+            }
+        });
+
+    CallsAtOnce::runAtOnce (loops);
+    EXPECT_EQ (notMade.load(), 0);
+
+    RawInstance* only = plugin.make();
+    ASSERT_NE (only, nullptr);
+
+    for (int round = 0; round < 60; ++round)
+    {
+        const auto start = Clock::now();
+        RawInstance* next = nullptr;
+        callAtOnce ("the only instance deleted on one thread while another thread makes the next",
+                    { [&] { plugin.remove (only); },
+                      [&] { if ((next = plugin.make()) != nullptr) plugin.process (*next, 2); } });
+        handOverMs.push_back (msSince (start));
+        only = next;
+        ASSERT_NE (only, nullptr) << "round " << round;
+    }
+
+   #if ! defined (_WIN32)
+    {
+        const Deadline deadline ("a Link follow after instances came and went");
+        plugin.process (*only, 2);
+        EXPECT_TRUE (waitFor ([&] { return only->followsHeard() > 0; }))
+            << "the plug-in's message loop no longer runs: the host never hears the follow";
+    }
+   #endif
+
+    const Deadline deadline ("deleting the last instance");
+    plugin.remove (only);
+    recordRounds (cycleMs, "cycles");
+    recordRounds (handOverMs, "hand_overs");
+}
+
+// Four threads each load the module, fetch its factory (VST3) or call its entry (VST2) and
+// make an instance at the same moment, as a host scanning plug-ins or opening a project on
+// worker threads does; the module is unloaded between cycles. Each thread's factory is
+// whole: every one of them makes its instance.
+TEST_P (RawHost, SeveralThreadsLoadTheModuleAtOnceAndEachMakesAnInstance)
+{
+    std::vector<double> cycleMs;
+
+    for (int cycle = 0; cycle < 60; ++cycle)
+    {
+        const auto start = Clock::now();
+        std::atomic<int> made { 0 };
+        std::vector<std::function<void()>> calls;
+
+        for (int t = 0; t < 4; ++t)
+            calls.push_back ([&]
+            {
+                RawPlugin plugin (GetParam());
+
+                if (auto* instance = plugin.isLoaded() ? plugin.make() : nullptr)
+                {
+                    ++made;
+                    plugin.remove (instance);
+                }
+            });
+
+        callAtOnce ("four threads loading the module and making an instance each", calls);
+        cycleMs.push_back (msSince (start));
+        ASSERT_EQ (made.load(), 4) << "cycle " << cycle;
+    }
+
+    recordRounds (cycleMs, "cycles");
+}
+
+// A host asking the VST3 factory for a class past its count is refused, not read past the list.
+TEST (RawHostFactory, RefusesAClassPastItsCount)
+{
+    RawPlugin plugin (vst3);
+    ASSERT_NE (plugin.getFactory(), nullptr);
+    auto* factory = plugin.getFactory();
+    const auto count = factory->countClasses();
+    PClassInfo info {};
+    PClassInfo2 info2 {};
+    PClassInfoW infoW {};
+    IPluginFactory2* factory2 = nullptr;
+    IPluginFactory3* factory3 = nullptr;
+    factory->queryInterface (IPluginFactory2::iid, (void**) &factory2);
+    factory->queryInterface (IPluginFactory3::iid, (void**) &factory3);
+    ASSERT_NE (factory2, nullptr);
+    ASSERT_NE (factory3, nullptr);
+
+    for (const auto index : { count, count + 5, -1 })
+    {
+        EXPECT_EQ (factory->getClassInfo (index, &info), kInvalidArgument) << index;
+        EXPECT_EQ (factory2->getClassInfo2 (index, &info2), kInvalidArgument) << index;
+        EXPECT_EQ (factory3->getClassInfoUnicode (index, &infoW), kInvalidArgument) << index;
+    }
+
+    factory2->release();
+    factory3->release();
+}
+
+// A host closes another instance from inside an instance's notification (the Link follow,
+// told on the plug-in's message thread): allowed, and both formats go on whole: the closed
+// one is gone, the notifying one is told again later. (Closing the notifying instance
+// itself there is not allowed: see processor/ProcessTick.h.)
+TEST_P (RawHost, AnotherInstanceClosedInsideANotificationLeavesTheRestWhole)
+{
+    RawPlugin plugin (GetParam());
+    ASSERT_TRUE (plugin.isLoaded());
+    RawInstance* notifying = nullptr;
+    RawInstance* closing = nullptr;
+    std::atomic<bool> closedInside { false };
+    {
+        const Deadline deadline ("making two instances on the main thread");
+        notifying = plugin.make();
+        closing = plugin.make();
+    }
+    ASSERT_NE (notifying, nullptr);
+    ASSERT_NE (closing, nullptr);
+    plugin.process (*closing, 1);
+
+    FollowHook::set ([&] (RawInstance& instance)
+    {
+        if (&instance == notifying && ! closedInside)
+        {
+            plugin.remove (closing);
+            closedInside = true;
+        }
+    });
+
+    const Deadline deadline ("closing another instance inside a notification");
+    plugin.process (*notifying, 2);
+    ASSERT_TRUE (waitFor ([&] { return closedInside.load(); })) << "no follow was heard";
+    FollowHook::set ({});
+
+    const auto heard = notifying->followsHeard();
+    plugin.process (*notifying, 2);
+    EXPECT_TRUE (waitFor ([&] { return notifying->followsHeard() > heard; })) << "the notifying instance no longer tells the host";
+    plugin.remove (notifying);
+}
+
+// A host deletes an instance on a worker while that instance's notification runs on the
+// message thread: the deletion returns only once the notification has returned, and nothing
+// of the instance is used after it goes (AddressSanitizer watches). The wait is for that
+// instance's own notification only: on Windows another instance deleted meanwhile does not
+// wait for it. (On Linux JUCE's own wrappers delete under the message manager's lock, so
+// there every deletion waits for the message thread's current message.) A host that held a
+// lock of its own over such a deletion and took it in the notification would wait for
+// itself: see processor/ProcessTick.h.
+TEST_P (RawHost, AnInstanceDeletedWhileItsNotificationRunsGoesOnceItHasReturned)
+{
+    RawPlugin plugin (GetParam());
+    ASSERT_TRUE (plugin.isLoaded());
+    RawInstance* notifying = nullptr;
+    RawInstance* other = nullptr;
+    {
+        const Deadline deadline ("making two instances on the main thread");
+        notifying = plugin.make();
+        other = plugin.make();
+    }
+    ASSERT_NE (notifying, nullptr);
+    ASSERT_NE (other, nullptr);
+
+    std::atomic<bool> inside { false }, processed { false }, release { false }, returned { false }, done { false };
+    FollowHook::set ([&] (RawInstance& instance)
+    {
+        if (&instance != notifying || inside.exchange (true))
+            return;
+
+        waitFor ([&] { return release.load(); }, std::chrono::seconds (10));
+        returned = true;
+    });
+
+    const Deadline deadline ("deleting an instance while its notification runs");
+    std::thread host ([&]
+    {
+        // The host's audio thread is done with the instance before it goes.
+        while (! inside || ! processed)
+            std::this_thread::yield();
+
+       #if defined (_WIN32)
+        plugin.remove (other);
+        EXPECT_FALSE (returned.load()) << "deleting another instance waited for this one's notification";
+       #endif
+
+        std::thread releaser ([&] { std::this_thread::sleep_for (std::chrono::milliseconds (50)); release = true; });
+        plugin.remove (notifying);
+        EXPECT_TRUE (returned.load()) << "the instance went while its notification still ran";
+        releaser.join();
+        done = true;
+    });
+
+    plugin.process (*notifying, 2);
+    processed = true;
+    EXPECT_TRUE (waitFor ([&] { return done.load(); }, std::chrono::seconds (15)));
+    host.join();
+    FollowHook::set ({});
+
+   #if ! defined (_WIN32)
+    plugin.remove (other);
+   #endif
 }
 
 INSTANTIATE_TEST_SUITE_P (Deliverables, RawHost, ::testing::ValuesIn (formats),
