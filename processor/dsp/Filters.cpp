@@ -455,10 +455,22 @@ void designCookbookBiquadAt (Biquad& biquad, int type, double omega,
 void designMatchedLowPass (Biquad& biquad, double frequencyHz, double sampleRateHz, double q) noexcept
 {
     // From 1.5 fs on the design turns unstable (and is singular at 1.5 fs itself), which
-    // the low-pass knob's top end reaches at low host rates. Below that, corners above fs
-    // give sections flat to Nyquist within 0.06 dB, as does a corner at fs, which stands in
-    // for the higher ones.
-    const double corner = frequencyHz < 1.5 * sampleRateHz ? frequencyHz : sampleRateHz;
+    // the low-pass knob's top end reaches at low host rates; w below meets tan (pi / 2)
+    // there, and within a few hundred-millionths under 1.5 fs nothing finite comes out.
+    // Below that, corners above fs give sections flat to Nyquist within 0.06 dB, as does a
+    // corner at fs, which stands in for the higher ones and for the last millionth below.
+    constexpr double lastMillionth = 1.0 - 1e-6;
+    double corner = frequencyHz < 1.5 * lastMillionth * sampleRateHz ? frequencyHz : sampleRateHz;
+
+    // At the corner where the prototype's gain at Nyquist, g1 below, is 1 (fs / sqrt (8 -
+    // 4 / q^2), 1.06 fs for q = 0.75) alpha1 and beta1 come out as 0 / 0: NaN within a
+    // ten-millionth of it, and the coefficients stray within a hundred-thousandth (the
+    // response does not). A corner that near is designed a hundred-thousandth away, on its
+    // side, where they have settled on their limit.
+    const double unitNyquistGain = sampleRateHz / std::sqrt (8.0 - 4.0 / (q * q));
+    constexpr double nearUnitGain = 1e-5;
+    if (std::abs (corner - unitNyquistGain) < nearUnitGain * unitNyquistGain)
+        corner = unitNyquistGain * (corner < unitNyquistGain ? 1.0 - nearUnitGain : 1.0 + nearUnitGain);
     const double w0 = 2.0 * pi * corner / sampleRateHz;
     const double nyquistTerm = pi * std::sqrt (2.0) / w0;
     const double dampTerm = 2.0 * pi / (w0 * q);

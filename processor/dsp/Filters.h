@@ -268,5 +268,8 @@ void designCookbookBiquadAt (Biquad& biquad, int type, double omega,
 
 /** Second-order low-pass whose gain at Nyquist matches its analog prototype, so that it
     does not cramp near fs / 2: gain 1 at DC, about q at f. Valid for q > 1 / sqrt 2;
-    corners of 1.5 fs and above, where the design fails, are designed at fs. */
+    corners of 1.5 fs and above, where the design fails, are designed at fs, and so are
+    those within a millionth below; those within a hundred-thousandth of the corner where
+    the prototype's gain at Nyquist is 1 (1.06 fs for q = 0.75), where its formulas give
+    0 / 0, are designed that far from it. */
 void designMatchedLowPass (Biquad& biquad, double frequencyHz, double sampleRateHz, double q) noexcept;

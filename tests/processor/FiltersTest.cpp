@@ -209,6 +209,33 @@ TEST (MatchedLowPass, StaysStableWhenTheCornerIsFarAboveNyquist)
         }
 }
 
+// Two corners above fs meet 0 / 0 or tan (pi / 2) in the design's formulas: the one where the
+// prototype's gain at Nyquist is 1 (fs / sqrt (8 - 4 / q^2), 1.06 fs), and 1.5 fs, just below
+// which the design still holds. The low-pass knob and its 24 dB slope's second section reach
+// both below 44.1 kHz, and a glide passes through them (at 8 kHz the second section of a glide
+// from 16 kHz down lands on the first: its NaN made a bad block, the block fell silent). Every
+// corner there gives a finite, stable section, flat to Nyquist as its neighbours are.
+TEST (MatchedLowPass, StaysFiniteAndFlatWhereItsFormulasMeetZeroOverZero)
+{
+    constexpr double q = 0.75;
+    const double unitNyquistGain = 1.0 / std::sqrt (8.0 - 4.0 / (q * q)); // of fs
+    for (const double rate : { 8000.0, 11025.0, 16000.0, 22050.0, 32000.0 })
+        for (const double corner : { unitNyquistGain, 1.5 })
+            for (const double offset : { -3e-5, -1e-6, -1e-7, -3e-8, -1e-8, -1e-9, 0.0, 1e-9, 1e-8, 1e-7, 1e-6, 3e-5 })
+            {
+                const double f = corner * (1.0 + offset) * rate;
+                Biquad lp;
+                designMatchedLowPass (lp, f, rate, q);
+                const auto where = [&] { return std::to_string (rate) + " Hz, corner " + std::to_string (f) + " Hz"; };
+                ASSERT_TRUE (std::isfinite (lp.b0) && std::isfinite (lp.b1) && std::isfinite (lp.b2) && std::isfinite (lp.a1)
+                             && std::isfinite (lp.a2)) << where();
+                EXPECT_LT (std::abs (lp.a2), 1.0) << where();
+                EXPECT_LT (std::abs (lp.a1), 1.0 + lp.a2) << where();
+                for (const double at : { 0.0, 0.25, 0.5, 0.75, 1.0 })
+                    EXPECT_NEAR (std::abs (response (lp, at * rate / 2, rate)), 1.0, 0.01) << where() << " at " << at << " of Nyquist";
+            }
+}
+
 TEST (OnePoleFilter, EachModeSettlesToItsDcGain)
 {
     struct Case

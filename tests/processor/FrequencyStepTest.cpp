@@ -300,6 +300,42 @@ TEST_F (ProcessorTest, AutomatedChannelToolsMakeNoBurstAtAnyRate)
     }
 }
 
+// A glide passes through every corner between its ends, also those where a design's formulas
+// meet 0 / 0: the low-pass from the top of its range, or from the rate, down an eighth of an
+// octave a piece lands on fs / sqrt 2, where the 24 dB slope's second section (at 1.5 times the
+// corner) has unit gain at Nyquist in its prototype. A section that gave NaN there made a bad
+// block, which fell silent from that piece on. With noise in, the audio runs on: no stretch of
+// the output is silent.
+TEST_F (ProcessorTest, ALowPassGlidingThroughEveryCornerNeverFallsSilent)
+{
+    constexpr int blockSize = 64, silentStretch = 16;
+    juce::MidiBuffer midi;
+    for (const double rate : { 8000.0, 11025.0, 16000.0, 22050.0, 32000.0 })
+        for (const float top : { 24000.0f, (float) std::min (rate, 24000.0), (float) std::min (2.0 * rate, 24000.0) })
+            for (const int slope : { 2, 4 })
+            {
+                auto p = makePreparedProcessor (rate, 2);
+                filters (*p, 0, slope);
+                const int blocks = (int) (0.5 * rate / blockSize);
+                const Signal signal (false, rate, blocks * blockSize);
+                int longestSilence = 0;
+                for (int block = 0; block < blocks; ++block)
+                {
+                    *p->floatParams[FloatParam::FilterLPF] = block % 2 == 0 ? top : 1000.0f; // as automation that never rests
+                    juce::AudioBuffer<float> buffer (2, blockSize);
+                    for (int ch = 0; ch < 2; ++ch)
+                        for (int i = 0; i < blockSize; ++i)
+                            buffer.setSample (ch, i, (float) signal.channels[ch][(size_t) (block * blockSize + i)]);
+                    p->processBlock (buffer, midi);
+                    for (int ch = 0; ch < 2; ++ch)
+                        for (int i = 0, run = 0; i < blockSize; ++i)
+                            longestSilence = std::max (longestSilence, run = buffer.getSample (ch, i) == 0.0f ? run + 1 : 0);
+                }
+                EXPECT_LT (longestSilence, silentStretch) << "low-pass slope " << slope << " stepping between " << top << " Hz and 1 kHz at "
+                                                          << rate << " Hz: " << longestSilence << " samples of silence";
+            }
+}
+
 // A glide's pieces last as long, and so step as far, at every rate the plug-in takes: 32
 // samples at 44.1 kHz, about 0.7 ms and a seventh of an octave, as whole samples allow.
 TEST (FrequencyGlide, APieceLastsAsLongAtEveryRate)
