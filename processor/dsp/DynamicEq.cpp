@@ -294,9 +294,12 @@ void DynamicEq::setup (double frequencyHz, double sampleRate, double depthPercen
     const double gainRise = timeConstantCoefficient ((80.0 + 520.0 * depth) * 0.001, sampleRate);
     const double gainFall = timeConstantCoefficient (0.001, sampleRate);
 
+    // Both channels are designed alike (only then do they run side by side): the second
+    // detector takes the first's design rather than making it again, each piece of a glide.
+    detectors[0].redesign ([&] { designCookbookBiquadAt (detectors[0], det.type, omega, det.bandwidth, 0.0, true); });
+    detectors[1].redesign ([&] { detectors[1].setCoefficients (detectors[0].coefficients()); });
     for (int k = 0; k < 2; ++k)
     {
-        detectors[k].redesign ([&] { designCookbookBiquadAt (detectors[k], det.type, omega, det.bandwidth, 0.0, true); });
         bells[k].setShape (std::cos (omega), alpha);
         envelopes[k].rise = 0.0;
         envelopes[k].fall = envelopeFall;

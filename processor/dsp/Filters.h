@@ -83,6 +83,16 @@ struct Biquad
 
     BiquadCoefficients coefficients() const noexcept { return { b0, b1, b2, a1, a2 }; }
 
+    /** Takes another section's design (states are kept). */
+    void setCoefficients (const BiquadCoefficients& c) noexcept
+    {
+        b0 = c.b0;
+        b1 = c.b1;
+        b2 = c.b2;
+        a1 = c.a1;
+        a2 = c.a2;
+    }
+
     /** After a redesign: carries both channel states over from the coefficients the section
         had before (carryStateOver); nothing when they are the same. */
     void carryStatesFrom (const BiquadCoefficients& before) noexcept;
