@@ -159,6 +159,8 @@ namespace
         void expectInert (const juce::Array<juce::Component*>& roots,
                           const juce::Array<juce::Component::SafePointer<juce::Label>>& typing)
         {
+            // A menu that a control wrongly opened would stay up to be seen.
+            ASSERT_TRUE (takeForeground()) << "no window of the process got the keyboard focus";
             PolledBinding::pollAll();
             runPendingMessages();
 

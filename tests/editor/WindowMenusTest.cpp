@@ -60,6 +60,7 @@ TEST_F (WindowMenuTest, WhatTheWindowOpensClosesWithIt)
             if (processor == nullptr)
                 processor = std::make_unique<Processor>();
             p().meterType = 5;   // the compensation button is there for the RMS meter
+            ASSERT_TRUE (takeForeground()) << "no window of the process got the keyboard focus";
 
             const int onDesktopBefore = numOnDesktop();
             auto editor = std::make_unique<Editor> (p());

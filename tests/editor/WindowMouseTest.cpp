@@ -72,17 +72,10 @@ namespace
             return editor->getLocalPoint (&c, c.getLocalBounds().getCentre());
         }
 
-        /** Waits for the X server to map the window and give it the keyboard. */
-        bool takeKeyboard()
-        {
-            for (int i = 0; i < 200 && ! peer().isFocused(); ++i)
-            {
-                peer().grabFocus();
-                runPendingMessages();
-                juce::Thread::sleep (10);
-            }
-            return peer().isFocused();
-        }
+        /** Waits for the X server to map the window and give it the keyboard,
+            and for JUCE to count the process as the foreground one (a menu
+            opened wrongly then stays up to be seen). */
+        bool takeKeyboard() { return FocusedWindow::takeFocus (*editor); }
 
         std::unique_ptr<Editor> editor;
     };
