@@ -14,6 +14,7 @@
 #endif
 
 #include <atomic>
+#include <functional>
 #include <ctime>
 #include <iostream>
 
@@ -369,6 +370,15 @@ namespace
     }
    #endif
 
+    int differingPixels (const juce::Image& a, const juce::Image& b)
+    {
+        int differing = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                differing += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+        return differing;
+    }
+
     bool writePicture (const juce::Image& picture, const juce::File& file)
     {
         juce::PNGImageFormat png;
@@ -475,6 +485,7 @@ bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettin
     // The first second shows the opening; the figure is for the open window.
     // The loop blocks on its events as a DAW's does, rather than polling; it
     // can run only once, so the measurement starts and stops from inside it.
+    std::function<void()> grabLast;   // ends the loop, below
     double processStart = 0, audioStart = 0, wallStart = 0;
     double processCpu = 0, audioCpu = 0, wall = 0;
     const auto mouseOnce = [&] (juce::Point<int> at, MouseAction action)
@@ -500,7 +511,7 @@ bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettin
             wall = (juce::Time::getMillisecondCounterHiRes() - wallStart) * 0.001;
             processCpu = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID) - processStart;
             audioCpu = audio.cpuUsed() - audioStart;
-            juce::MessageManager::getInstance()->stopDispatchLoop();
+            grabLast();
         });
     });
 
@@ -514,6 +525,27 @@ bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettin
                 earlier = grab (windowOf (*peer), editor->getWidth(), editor->getHeight());
         });
 
+    // The last grab. On a busy machine the earlier grab and the window's next frame
+    // may come well after their time, so the loop runs on until a grab differs from
+    // the earlier one; only a window that no longer draws reaches the deadline.
+    juce::Image last;
+    const auto lastGrabDeadline = juce::Time::getMillisecondCounter() + (juce::uint32) (settings.seconds * 1000.0) + 60000;
+    grabLast = [&]
+    {
+        if (auto* peer = editor->getPeer(); peer != nullptr && settings.picture != juce::File())
+        {
+            last = grab (windowOf (*peer), editor->getWidth(), editor->getHeight());
+
+            if ((! earlier.isValid() || differingPixels (earlier, last) == 0) && juce::Time::getMillisecondCounter() < lastGrabDeadline)
+            {
+                juce::Timer::callAfterDelay (50, [&] { grabLast(); });
+                return;
+            }
+        }
+
+        juce::MessageManager::getInstance()->stopDispatchLoop();
+    };
+
     juce::MessageManager::getInstance()->runDispatchLoop();
 
     const auto width = editor->getWidth(), height = editor->getHeight();
@@ -522,8 +554,7 @@ bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettin
     auto ok = true;
     if (settings.picture != juce::File())
     {
-        auto* peer = editor->getPeer();
-        const auto picture = peer != nullptr ? grab (windowOf (*peer), width, height) : juce::Image();
+        const auto& picture = last;
 
         if (! writePicture (picture, settings.picture))
         {
@@ -536,14 +567,7 @@ bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettin
         }
 
         if (picture.isValid() && earlier.isValid() && earlier.getBounds() == picture.getBounds())
-        {
-            int changed = 0;
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                    changed += earlier.getPixelAt (x, y) != picture.getPixelAt (x, y) ? 1 : 0;
-
-            std::cout << "changed      " << changed << " pixels in the last half second\n";
-        }
+            std::cout << "changed      " << differingPixels (earlier, picture) << " pixels since the grab half a second before the end\n";
     }
 
     if (settings.dialogPicture != juce::File())
