@@ -32,11 +32,42 @@ struct ProcessorInTempHome
     void automate (juce::AudioProcessorParameter& parameter, float normalised) { parameter.setValue (normalised); }
 };
 
+/** Waits until no gsettings started by this process still runs (within a
+    deadline only a hung one reaches). JUCE starts it once per process when it
+    first looks at the desktop's theme, and waits for it only 200 ms; on a busy
+    machine it runs on and, reading the settings with HOME in a test's home,
+    writes dconf's cache file there after the test has looked at the folder. */
+inline void waitForGsettings()
+{
+   #if JUCE_LINUX
+    const auto isRunning = []
+    {
+        for (const auto& task : juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*", juce::File::findDirectories))
+        {
+            for (const auto& child : juce::StringArray::fromTokens (task.getFile().getChildFile ("children").loadFileAsString(), false))
+            {
+                const auto process = juce::File ("/proc").getChildFile (child);
+                const auto state = process.getChildFile ("stat").loadFileAsString().fromLastOccurrenceOf (")", false, false).trim();
+                if (process.getChildFile ("comm").loadFileAsString().trim() == "gsettings" && ! state.startsWith ("Z"))
+                    return true;
+            }
+        }
+        return false;
+    };
+
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 60000.0;
+    while (isRunning() && juce::Time::getMillisecondCounterHiRes() < deadline)
+        juce::Thread::sleep (5);
+   #endif
+}
+
 /** Every file and folder under the folder (the folder too), with the
     files' bytes and, outside Windows, everyone's modes: what a test compares
     to see that nothing was written, left behind or changed. */
 inline std::map<juce::String, std::string> filesUnder (const juce::File& folder)
 {
+    waitForGsettings();   // done writing before the folder is read
+
     std::map<juce::String, std::string> files;
 
     const auto modeOf = [] ([[maybe_unused]] const juce::File& file)
