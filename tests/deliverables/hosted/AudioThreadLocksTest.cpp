@@ -15,11 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -98,13 +103,16 @@ namespace
             std::string callers;
         };
 
-        /** Automated blocks on an audio thread until messageThread returns false; the
-            message thread meanwhile calls it over and over. */
+        /** Automated blocks on an audio thread while the message thread calls messageThread
+            over and over, until it has returned false once and the audio thread has run more
+            than minimumBlocks: however a busy machine shares its time between the two, they
+            overlap by that much. */
         template <typename MessageThread>
         Counts run (MessageThread&& messageThread)
         {
             Counts counts;
             std::atomic<bool> stop { false };
+            std::atomic<int> blocksRun { 0 };
             std::thread audio ([&]
             {
                 juce::AudioBuffer<float> buffer (2, blockSize);
@@ -113,17 +121,25 @@ namespace
                 const LockCount count (module, &probe->callbackLock());
 
                 while (! stop.load())
+                {
                     automatedBlock (counts.blocks++, buffer);
+                    blocksRun.store (counts.blocks);
+                }
 
                 counts.locks = count.locks();
                 counts.waits = count.waits();
                 counts.callers = count.firstCallers();
             });
 
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+            // Only a broken run reaches it.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (120);
+            bool calling = true;
 
-            while (messageThread() && std::chrono::steady_clock::now() < end)
+            while ((calling || blocksRun.load() <= minimumBlocks) && std::chrono::steady_clock::now() < end)
+            {
+                calling = messageThread() && calling;
                 runPendingMessages();
+            }
 
             stop = true;
             audio.join();
@@ -144,6 +160,8 @@ namespace
                 std::this_thread::sleep_for (std::chrono::milliseconds (2));
             }
         }
+
+        static constexpr int minimumBlocks = 100;
 
         std::unique_ptr<HostedPlugin> hosted;
         std::unique_ptr<MeterProbe> probe;
@@ -167,7 +185,7 @@ TEST_P (AudioThreadLocks, EveryParameterAutomatedInEveryBlockTakesNoLock)
     runMessagesFor (std::chrono::milliseconds (200));
     hosted->instance().removeListener (&ears);
 
-    EXPECT_GT (counts.blocks, 100);
+    EXPECT_GT (counts.blocks, minimumBlocks);
     EXPECT_EQ (counts.locks, 0) << "in " << counts.blocks << " blocks, first at" << counts.callers;
     EXPECT_EQ (counts.waits, 0) << "in " << counts.blocks << " blocks";
     EXPECT_EQ (ears.changes.load(), 0) << "host values reported back to the host";
@@ -197,7 +215,7 @@ TEST_P (AudioThreadLocks, WhileTheMessageThreadLoadsStatesTheAudioThreadNeverWai
         return ++loads < 400;
     });
 
-    EXPECT_GT (counts.blocks, 100);
+    EXPECT_GT (counts.blocks, minimumBlocks);
     EXPECT_EQ (counts.waits, 0) << "in " << counts.blocks << " blocks during " << loads << " state loads";
     EXPECT_EQ (counts.locks, 0) << "in " << counts.blocks << " blocks, first at" << counts.callers;
 }
@@ -251,7 +269,7 @@ TEST_P (AudioThreadLocks, AValueStoredOnTheAudioThreadReachesTheListenersAndTheH
     });
     audio.join();
 
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (3);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (60);
 
     while (ears.heard.load() != trim && std::chrono::steady_clock::now() < end)
         runMessagesFor (std::chrono::milliseconds (10));
@@ -352,7 +370,7 @@ TEST_P (AudioThreadLocks, TheHostHearsEveryLinkFollowAndNoneOfItsOwnValues)
     };
     while (automated)
         runMessagesFor (std::chrono::milliseconds (5));
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds (3); ! heardLast() && std::chrono::steady_clock::now() < end;)
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds (60); ! heardLast() && std::chrono::steady_clock::now() < end;)
         runMessagesFor (std::chrono::milliseconds (10));
     done = true;
     audio.join();
@@ -382,6 +400,19 @@ TEST_P (AudioThreadLocks, TheHostHearsEveryLinkFollowAndNoneOfItsOwnValues)
 INSTANTIATE_TEST_SUITE_P (Deliverables, AudioThreadLocks, ::testing::ValuesIn (formats),
                           [] (const auto& test) { return std::string (test.param.name); });
 
+namespace
+{
+    /** Whether the thread of this process sleeps (state S in its stat). */
+    bool sleeps (pid_t thread)
+    {
+        std::ifstream stat ("/proc/self/task/" + std::to_string (thread) + "/stat");
+        std::string line;
+        std::getline (stat, line);
+        const auto nameEnd = line.rfind (')');   // the name may hold spaces and brackets
+        return nameEnd != std::string::npos && line.compare (nameEnd, 4, ") S ") == 0;
+    }
+}
+
 TEST (LockCount, SeesTheModulesLocksAndWaits)
 {
     // The tests above would pass on a count that counts nothing. This binary's own code
@@ -405,7 +436,13 @@ TEST (LockCount, SeesTheModulesLocksAndWaits)
     while (! taken.load())
         std::this_thread::yield();
 
-    std::thread releaser ([&] { std::this_thread::sleep_for (std::chrono::milliseconds (20)); release = true; });
+    // Released only once this thread sleeps, in the lock (a fixed pause could end first).
+    std::thread releaser ([&, waiter = (pid_t) syscall (SYS_gettid)]
+    {
+        while (! sleeps (waiter))
+            std::this_thread::yield();
+        release = true;
+    });
     { const juce::ScopedLock held (lock); }
     other.join();
     releaser.join();
