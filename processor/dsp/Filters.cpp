@@ -350,14 +350,16 @@ double bandwidthAlpha (double omega, double octaves) noexcept
     const double sn = std::sin (omega);
     const double alpha = sn * std::sinh (std::log (2.0) / 2.0 * octaves * omega / sn);
     // At and next to half the rate (and its multiples) omega / sin omega grows without bound
-    // and alpha with it: the band outgrows the rate, and the poles, at +-sqrt ((alpha - 1) /
-    // (alpha + 1)) there, close in on z = 1 and z = -1. At alpha in the thousands and beyond
-    // they hold what they were given for seconds, and for good once alpha overflows (a2 = -1),
-    // while the section passes next to nothing through them, its zeros sitting on them. Held
-    // at largest, the poles keep a hundredth inside the unit circle and let go of a state
-    // within a few hundred samples; the section passes what it did outside the few Hz around
-    // DC and half the rate that the poles leave. Every band a stage makes at 44.1 kHz and above
-    // stays far below it (under 5), and so do the weighting curves at every rate.
+    // and alpha with it: the band outgrows the rate, and the poles close in on z = 1 and
+    // z = -1. One lies at or next to c = cos omega = +-1, where a zero all but cancels it
+    // (nextToHalfRateMultiple); the other at -c (alpha - 1) / (alpha + 1), which at alpha in
+    // the thousands and beyond holds what it was given for seconds, and for good once alpha
+    // overflows (a2 = -1), while the section passes next to nothing but a sliver around DC or
+    // half the rate through it. Held at largest, that pole keeps a fiftieth inside the unit
+    // circle and lets go of a state within a few hundred samples, the sliver a three-hundredth
+    // of the rate wide.
+    // Every band a stage makes at 44.1 kHz and above stays far below it (under 5), and so do
+    // the weighting curves at every rate.
     constexpr double largest = 100.0;
     return alpha < largest ? alpha : largest;
 }
