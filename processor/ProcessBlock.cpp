@@ -323,12 +323,57 @@ Processor::ChannelToolsRun Processor::runChannelTools (juce::AudioBuffer<Sample>
         const bool listen = boolParam (BoolParam::DynEqListen);
         const auto eqRate = static_cast<float> (rate);
         const int pieceLength = dynEqGlide.arrived (frequency, eqRate) ? n : FrequencyGlide::pieceLength (eqRate);
-        withFadeOnChange (buffer, lastFilterTypes[2], eqType, [&] {
-            inPieces (channels, b.numChannels, n, pieceLength, [&] (Sample* const* piece, int length) {
-                dynamicEq.setup (dynEqGlide.advance (frequency, eqRate, length), eqRate, depth, listen, eqType);
-                dynamicEq.processBlock (piece, b.numChannels, length);
+        int& typeInPlace = lastFilterTypes[2];
+        auto& inPlace = dynEqSwitch;
+        if (typeInPlace == noTypeRunYet && n > 0)
+        {
+            typeInPlace = eqType; // the first audio through the band runs as set
+            inPlace.listen = listen;
+        }
+        const auto run = [&] (int start, int length) {
+            Sample* const stretch[2] = { channels[0] + start, b.numChannels > 1 ? channels[1] + start : nullptr };
+            inPieces (stretch, b.numChannels, length, pieceLength, [&] (Sample* const* piece, int count) {
+                dynamicEq.setup (dynEqGlide.advance (frequency, eqRate, count), eqRate, depth, inPlace.listen, typeInPlace);
+                dynamicEq.processBlock (piece, b.numChannels, count);
             });
-        });
+        };
+        // The set-up in place runs in stretches that end where a fade's half ends. A change
+        // fades the output of what ran out, so that its filters' states leave with it, and the
+        // new set-up in from rest.
+        int start = 0;
+        do
+        {
+            const bool fading = inPlace.fadeOut > 0 || inPlace.fadeIn > 0;
+            if (! fading && start < n && (eqType != typeInPlace || listen != inPlace.listen))
+            {
+                inPlace.fadeLength = std::max (n / 2, juce::roundToInt (shortestDynEqFadeSeconds * rate));
+                inPlace.fadeOut = inPlace.fadeLength;
+            }
+            const int fadeLeft = inPlace.fadeOut > 0 ? inPlace.fadeOut : inPlace.fadeIn;
+            const int length = fadeLeft > 0 ? std::min (fadeLeft, n - start) : n - start;
+            run (start, length);
+
+            const auto gain = [&inPlace] (int samples) { return Sample (samples) / Sample (inPlace.fadeLength); };
+            if (inPlace.fadeOut > 0)
+            {
+                buffer.applyGainRamp (start, length, gain (inPlace.fadeOut), gain (inPlace.fadeOut - length));
+                inPlace.fadeOut -= length;
+                if (inPlace.fadeOut == 0)
+                {
+                    dynamicEq.restFilters();
+                    typeInPlace = eqType;
+                    inPlace.listen = listen;
+                    inPlace.fadeIn = inPlace.fadeLength;
+                }
+            }
+            else if (inPlace.fadeIn > 0)
+            {
+                const int done = inPlace.fadeLength - inPlace.fadeIn;
+                buffer.applyGainRamp (start, length, gain (done), gain (done + length));
+                inPlace.fadeIn -= length;
+            }
+            start += length;
+        } while (start < n);
     }
 
     if (boolParam (BoolParam::MonoMakerOn) && ! b.mono && ! b.forceMono)
@@ -391,6 +436,13 @@ bool Processor::runMeteringLoop (Sample* const* channels, const Block& block)
     b.clipSamples = static_cast<int> (sampleRateF * setting (Setting::LEDclipHoldTime));
     b.limitMetered = block.implausibleChannels != 0;
 
+    // A fresh instance runs its first samples with the trims as set; from then on a trim
+    // glides from one setting to the next.
+    if (block.numSamples > 0 && ! leftTrimSmoother.started)
+    {
+        leftTrimSmoother = { leftTrimSmoother.coefficient, block.gainL, true };
+        rightTrimSmoother = { rightTrimSmoother.coefficient, block.gainR, true };
+    }
     if (block.numSamples > 0)
         runSampleLoop (*this, b, channels, block.numSamples);
     return b.passThrough;

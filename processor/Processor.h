@@ -273,6 +273,7 @@ public:
     {
         double coefficient = 0.0;
         double value = 0.0;
+        bool started = false; // the first block with samples starts at the gain set
     };
 
     /** lastFilterTypes before any audio ran through the stage: its first block runs as set. */
@@ -280,6 +281,21 @@ public:
 
     // High-pass slope, low-pass slope and dynamic-EQ type that last ran audio through their stage.
     int lastFilterTypes[3] { noTypeRunYet, noTypeRunYet, noTypeRunYet };
+
+    /** The dynamic EQ's listen switch in place beside its type (lastFilterTypes[2]), and the
+        fade of a change to either while audio runs, which may last several blocks: what is in
+        place fades out, the band's filters start again from rest with what is set, and that
+        fades in, each over half the block that brought the change and at least
+        shortestDynEqFadeSeconds. */
+    struct DynEqSwitch
+    {
+        bool listen = false;
+        int fadeLength = 0; // samples of each half of the fade under way
+        int fadeOut = 0;    // samples of the fade-out still to come
+        int fadeIn = 0;     // samples of the fade-in still to come
+    };
+    static constexpr double shortestDynEqFadeSeconds = 0.005;
+    DynEqSwitch dynEqSwitch;
     TrimSmoother leftTrimSmoother, rightTrimSmoother;
     OnePoleFilter hpfOnePole;
     Biquad hpfBiquad1, hpfBiquad2;

@@ -64,6 +64,7 @@ void Processor::resetChannelTools() noexcept
     monoMaker = {};
     hpfGlide = lpfGlide = dynEqGlide = monoMakerGlide = {};
     std::fill (std::begin (lastFilterTypes), std::end (lastFilterTypes), noTypeRunYet);
+    dynEqSwitch = {};
 }
 
 void Processor::updateBallistics()

@@ -135,7 +135,7 @@ public:
     BellPair (const DynamicBell& l, const DynamicBell& r) noexcept
         : cosOmega (l.cosOmega, r.cosOmega), alpha (l.alpha, r.alpha), b0 (l.b0, r.b0), b1 (l.b1, r.b1), b2 (l.b2, r.b2),
           a1 (l.a1, r.a1), a2 (l.a2, r.a2), x1 (l.x1, r.x1), x2 (l.x2, r.x2), y1 (l.y1, r.y1), y2 (l.y2, r.y2),
-          coefficientGain (l.coefficientGain, r.coefficientGain) {}
+          coefficientGain (l.coefficientGain, r.coefficientGain), firstOrder (l.firstOrder) {}
 
     DoublePair process (DoublePair x, DoublePair g) noexcept
     {
@@ -149,6 +149,13 @@ public:
             b2 = (DoublePair (1.0) - alpha * g) * gq;
             a1 = b1;
             a2 = (g - alpha) * q;
+            if (firstOrder) // as withoutPoleAt
+            {
+                b1 = DoublePair (0.0) - cosOmega * b2;
+                b2 = DoublePair (0.0);
+                a1 = DoublePair (0.0) - cosOmega * a2;
+                a2 = DoublePair (0.0);
+            }
         }
         const DoublePair y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
         x2 = x1;
@@ -174,6 +181,7 @@ public:
 
 private:
     DoublePair cosOmega, alpha, b0, b1, b2, a1, a2, x1, x2, y1, y2, coefficientGain;
+    bool firstOrder; // both lanes alike (channelsSetUpAlike)
 };
 
 bool sameBits (double a, double b) noexcept
@@ -189,7 +197,7 @@ bool channelsSetUpAlike (const DynamicEq& eq) noexcept
            && sameBits (d0.a2, d1.a2) && sameBits (eq.envelopes[0].rise, eq.envelopes[1].rise)
            && sameBits (eq.envelopes[0].fall, eq.envelopes[1].fall) && sameBits (eq.gainSmoothers[0].rise, eq.gainSmoothers[1].rise)
            && sameBits (eq.gainSmoothers[0].fall, eq.gainSmoothers[1].fall) && sameBits (eq.bells[0].cosOmega, eq.bells[1].cosOmega)
-           && sameBits (eq.bells[0].alpha, eq.bells[1].alpha);
+           && sameBits (eq.bells[0].alpha, eq.bells[1].alpha) && eq.bells[0].firstOrder == eq.bells[1].firstOrder;
 }
 
 // processChannels<true, 2> with the two channels in the lanes of DoublePairs: the same
@@ -298,9 +306,21 @@ void DynamicEq::setup (double frequencyHz, double sampleRate, double depthPercen
     // detector takes the first's design rather than making it again, each piece of a glide.
     detectors[0].redesign ([&] { designCookbookBiquadAt (detectors[0], det.type, omega, det.bandwidth, 0.0, true); });
     detectors[1].redesign ([&] { detectors[1].setCoefficients (detectors[0].coefficients()); });
+    // The bell runs only for the narrow band with listen off. Otherwise it stays at rest, so
+    // that it carries nothing from design to design (from which nothing could grow) and resumes
+    // from rest.
+    const bool bellRuns = type == bandPassNarrow && ! listenOn;
+    // Next to a multiple of half the rate the bell is made at it, without the pole there,
+    // judged at its deepest cut, where its poles lie nearest to the unit circle.
+    constexpr double deepestCut = 0.0625;
+    const double cosOmega = std::cos (omega);
+    const bool bellAtMultiple = nextToHalfRateMultiple (omega, cosOmega, alpha / deepestCut);
+    const double bellCos = bellAtMultiple ? (cosOmega > 0.0 ? 1.0 : -1.0) : cosOmega;
     for (int k = 0; k < 2; ++k)
     {
-        bells[k].setShape (std::cos (omega), alpha);
+        if (! bellRuns)
+            bells[k].rest();
+        bells[k].setShape (bellCos, alpha, bellAtMultiple);
         envelopes[k].rise = 0.0;
         envelopes[k].fall = envelopeFall;
         gainSmoothers[k].rise = gainRise;
@@ -324,12 +344,19 @@ void DynamicEq::processBlock (double* const* channels, int numChannels, int numS
 void DynamicEq::restartChannel (int channel) noexcept
 {
     detectors[channel].states[0] = {};
-    auto& bell = bells[channel];
-    bell.x0 = bell.x1 = bell.x2 = bell.y0 = bell.y1 = bell.y2 = 0.0;
-    bell.coefficientGain = 0.0; // coefficients made for a gain that went bad are made again
+    bells[channel].rest(); // coefficients made for a gain that went bad are made again
     envelopes[channel].value = 0.0;
     gainSmoothers[channel].value = LevelFollower {}.value;
     output[channel] = 0.0;
     if (! std::isfinite (gain))
         gain = gainSmoothers[channel].value;
+}
+
+void DynamicEq::restFilters() noexcept
+{
+    for (int k = 0; k < 2; ++k)
+    {
+        detectors[k].states[0] = {};
+        bells[k].rest();
+    }
 }

@@ -11,19 +11,22 @@
 struct DynamicBell
 {
     double cosOmega = 0.0, alpha = 0.0;            // set by DynamicEq::setup
+    bool firstOrder = false;                       // at a multiple of half the rate: without the pole at cos omega (+-1)
     double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0; // normalised coefficients
     double x0 = 0, x1 = 0, x2 = 0, y0 = 0, y1 = 0, y2 = 0;
     double coefficientGain = 0.0; // the gain the coefficients were made for; 0 none (gains are > 0)
 
-    /** Sets cos omega and alpha. The coefficients are made again for the gain they were
-        made for, and the state carried over to them (carryStateOver). */
-    void setShape (double newCosOmega, double newAlpha) noexcept
+    /** Sets cos omega and alpha, and whether the section runs first-order (withoutPoleAt),
+        for cos omega = +-1 only. The coefficients are made again for the gain they were made
+        for, and the state carried over to them (carryStateOver). */
+    void setShape (double newCosOmega, double newAlpha, bool newFirstOrder = false) noexcept
     {
-        if (newCosOmega == cosOmega && newAlpha == alpha)
+        if (newCosOmega == cosOmega && newAlpha == alpha && newFirstOrder == firstOrder)
             return;
         const BiquadCoefficients before { b0, b1, b2, a1, a2 };
         cosOmega = newCosOmega;
         alpha = newAlpha;
+        firstOrder = newFirstOrder;
         if (coefficientGain == 0.0)
             return; // none made yet: the first sample makes them
         computeCoefficients (coefficientGain);
@@ -44,6 +47,21 @@ struct DynamicBell
         b2 = (1.0 - alpha * g) * gq;
         a1 = b1;
         a2 = (g - alpha) * q;
+        if (firstOrder)
+        {
+            const auto reduced = withoutPoleAt ({ b0, b1, b2, a1, a2 }, cosOmega);
+            b1 = reduced.b1;
+            b2 = reduced.b2;
+            a1 = reduced.a1;
+            a2 = reduced.a2;
+        }
+    }
+
+    /** Back to rest: no state, and coefficients made anew for the next gain. */
+    void rest() noexcept
+    {
+        x0 = x1 = x2 = y0 = y1 = y2 = 0.0;
+        coefficientGain = 0.0;
     }
 
     /** One direct-form-I step with linear gain g (> 0). */
@@ -106,4 +124,9 @@ struct DynamicEq
     /** One channel's detector, bell, envelope and gain start again from rest, as in a fresh
         band; the set-up and the other channel go on. */
     void restartChannel (int channel) noexcept;
+
+    /** The detectors and bells of both channels start again from rest, their designs kept;
+        the envelopes and gains go on. For a switch of type or listen: what the set-up before
+        left in them is not the new set-up's to release. */
+    void restFilters() noexcept;
 };

@@ -281,9 +281,11 @@ public:
         g01 = dot (after.first, after.second);
         g11 = dot (after.second, after.second);
         det = g00 * g11 - g01 * g01;
-        // Nothing to carry for poles on the unit circle, nor for a first-order section, whose
-        // one output settles the state.
-        valid = rateFrom > 0.0 && rateTo > 0.0 && std::isfinite (rateTo) && det > 1e-12 * g00 * g11;
+        // A first-order section (one made at a multiple of half the rate) has one free output
+        // to give, its first.
+        firstOrder = to.b2 == 0.0 && to.a2 == 0.0;
+        // Nothing to carry for poles on the unit circle.
+        valid = rateFrom > 0.0 && rateTo > 0.0 && std::isfinite (rateTo) && (firstOrder ? g00 > 0.0 : det > 1e-12 * g00 * g11);
     }
 
     void apply (double& x1, double& x2, double& y1, double& y2) const noexcept
@@ -299,7 +301,8 @@ public:
 
         // The least change of v that gives the new coefficients these two outputs.
         const double e0 = wanted[0] - dot (after.first, v), e1 = wanted[1] - dot (after.second, v);
-        const double l0 = (g11 * e0 - g01 * e1) / det, l1 = (g00 * e1 - g01 * e0) / det;
+        const double l0 = firstOrder ? e0 / g00 : (g11 * e0 - g01 * e1) / det;
+        const double l1 = firstOrder ? 0.0 : (g00 * e1 - g01 * e0) / det;
         double w[4];
         for (int i = 0; i < 4; ++i)
         {
@@ -317,6 +320,7 @@ private:
     FreeOutputs before, after;
     double rateFrom = 0.0, rateTo = 0.0, kept = 1.0, meanFrom = 0.0, meanTo = 0.0;
     double g00 = 0.0, g01 = 0.0, g11 = 0.0, det = 0.0;
+    bool firstOrder = false;
     bool valid = false;
 };
 } // namespace
@@ -345,11 +349,34 @@ double bandwidthAlpha (double omega, double octaves) noexcept
 {
     const double sn = std::sin (omega);
     const double alpha = sn * std::sinh (std::log (2.0) / 2.0 * octaves * omega / sn);
-    // At and next to Nyquist omega / sin omega grows without bound and alpha overflows,
-    // and infinity over infinity would put NaN into the coefficients. Held at a large finite
-    // value, alpha gives the coefficients their limits for an ever wider band instead.
-    constexpr double largest = 1e100;
+    // At and next to half the rate (and its multiples) omega / sin omega grows without bound
+    // and alpha with it: the band outgrows the rate, and the poles close in on z = 1 and
+    // z = -1. One lies at or next to c = cos omega = +-1, where a zero all but cancels it
+    // (nextToHalfRateMultiple); the other at -c (alpha - 1) / (alpha + 1), which at alpha in
+    // the thousands and beyond holds what it was given for seconds, and for good once alpha
+    // overflows (a2 = -1), while the section passes next to nothing but a sliver around DC or
+    // half the rate through it. Held at largest, that pole keeps a fiftieth inside the unit
+    // circle and lets go of a state within a few hundred samples, the sliver a three-hundredth
+    // of the rate wide.
+    // Every band a stage makes at 44.1 kHz and above stays far below it (under 5), and so do
+    // the weighting curves at every rate.
+    constexpr double largest = 100.0;
     return alpha < largest ? alpha : largest;
+}
+
+bool nextToHalfRateMultiple (double omega, double cosOmega, double alpha) noexcept
+{
+    // The denominator at z = c (c = +-1, the sign of cos omega), over a0, is 2 (1 - |cos
+    // omega|) / (1 + alpha): about the pole's distance from c times its partner's (1 - p c),
+    // which is at most 2.
+    constexpr double nearest = 1e-4;
+    return omega > 0.5 * pi && 1.0 - std::abs (cosOmega) < nearest * (1.0 + alpha);
+}
+
+BiquadCoefficients withoutPoleAt (const BiquadCoefficients& q, double c) noexcept
+{
+    // b0 + b1 z^-1 + b2 z^-2 = (1 - c z^-1) (b0 - c b2 z^-1), as c^2 = 1; alike for a.
+    return { q.b0, -c * q.b2, 0.0, -c * q.a2, 0.0 };
 }
 
 void designCookbookBiquad (Biquad& biquad, int type, double frequencyHz, double sampleRateHz,
@@ -361,9 +388,17 @@ void designCookbookBiquad (Biquad& biquad, int type, double frequencyHz, double 
 void designCookbookBiquadAt (Biquad& biquad, int type, double omega,
                              double qOrBandwidth, double gainDb, bool useBandwidth) noexcept
 {
-    const double sn = std::sin (omega);
-    const double cs = std::cos (omega);
+    double sn = std::sin (omega);
+    double cs = std::cos (omega);
     const double alpha = useBandwidth ? bandwidthAlpha (omega, qOrBandwidth) : sn / (2.0 * qOrBandwidth);
+    const double gainA = type >= cookbookPeaking ? std::exp (gainDb * 0.1151292546497) : 1.0;
+    const double poleAlpha = type == cookbookPeaking ? alpha / gainA : alpha;
+    const bool atMultiple = type >= cookbookLowPass && type <= cookbookPeaking && nextToHalfRateMultiple (omega, cs, poleAlpha);
+    if (atMultiple) // made at the multiple, where the zero there cancels the pole exactly
+    {
+        cs = cs > 0.0 ? 1.0 : -1.0;
+        sn = 0.0;
+    }
 
     double b0 = 1, b1 = 0, b2 = 0, a0 = 1, a1 = 0, a2 = 0;
     if (type >= cookbookLowPass && type <= cookbookAllPass)
@@ -409,7 +444,7 @@ void designCookbookBiquadAt (Biquad& biquad, int type, double omega,
         case cookbookLowShelf:
         case cookbookHighShelf:
         {
-            const double A = std::exp (gainDb * 0.1151292546497);
+            const double A = gainA;
             if (type == cookbookPeaking)
             {
                 b0 = 1.0 + alpha * A;
@@ -445,11 +480,8 @@ void designCookbookBiquadAt (Biquad& biquad, int type, double omega,
             break; // unknown types pass the signal unchanged
     }
 
-    biquad.b0 = b0 / a0;
-    biquad.b1 = b1 / a0;
-    biquad.b2 = b2 / a0;
-    biquad.a1 = a1 / a0;
-    biquad.a2 = a2 / a0;
+    const BiquadCoefficients section { b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0 };
+    biquad.setCoefficients (atMultiple ? withoutPoleAt (section, cs) : section);
 }
 
 void designMatchedLowPass (Biquad& biquad, double frequencyHz, double sampleRateHz, double q) noexcept

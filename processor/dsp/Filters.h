@@ -260,9 +260,24 @@ enum CookbookType
 };
 
 /** The cookbook's alpha for a bandwidth in octaves at angular frequency omega:
-    sin omega * sinh (ln 2 / 2 * octaves * omega / sin omega), kept finite (and not NaN)
-    where it overflows at and around omega = pi. */
+    sin omega * sinh (ln 2 / 2 * octaves * omega / sin omega), held at 100 at the most,
+    where a band at and next to half the rate (or a multiple of it) outgrows the rate: its
+    poles stay clear of the unit circle, so that every such section lets go of its state. */
 double bandwidthAlpha (double omega, double octaves) noexcept;
+
+/** Whether a second-order section with the denominator (1 + alpha) - 2 cos omega z^-1 +
+    (1 - alpha) z^-2 sits at or next to half the rate or a multiple of it (omega past pi / 2)
+    so closely that a pole of it lies within a ten-thousandth of z = 1 or z = -1: it would
+    hold what it was given for ten thousand samples and more, for good at the multiple itself.
+    The cookbook's sections and the dynamic EQ's bell have a zero there too, which all but
+    cancels that pole; they are made at the multiple instead, where the two cancel exactly,
+    and without them (withoutPoleAt). */
+bool nextToHalfRateMultiple (double omega, double cosOmega, double alpha) noexcept;
+
+/** The section with the factor (1 - c z^-1) taken out of numerator and denominator, for c = 1
+    or -1 a root of both: a first-order section (b2 = a2 = 0) with the same response and
+    without the pole at c. */
+BiquadCoefficients withoutPoleAt (const BiquadCoefficients& section, double c) noexcept;
 
 /** Writes the coefficients of a cookbook section at frequencyHz (states are kept).
     With useBandwidth the fourth argument is a bandwidth in octaves, else a Q.
@@ -272,7 +287,9 @@ double bandwidthAlpha (double omega, double octaves) noexcept;
 void designCookbookBiquad (Biquad& biquad, int type, double frequencyHz, double sampleRateHz,
                            double qOrBandwidth, double gainDb, bool useBandwidth) noexcept;
 
-/** designCookbookBiquad with the angular frequency omega = 2 pi f / fs given directly. */
+/** designCookbookBiquad with the angular frequency omega = 2 pi f / fs given directly. A
+    section other than a shelf next to a multiple of half the rate (nextToHalfRateMultiple)
+    is made at the multiple, first-order (withoutPoleAt). */
 void designCookbookBiquadAt (Biquad& biquad, int type, double omega,
                              double qOrBandwidth, double gainDb, bool useBandwidth) noexcept;
 

@@ -94,6 +94,7 @@ struct Bell
 {
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     double lastGain = 0, lastC = 0, lastAlpha = 0; // what the last sample's coefficients came from
+    bool lastFirstOrder = false;
 
     static BiquadCoefficients coefficients (double g, double c, double alpha)
     {
@@ -101,20 +102,32 @@ struct Bell
         return { (1.0 + alpha * g) / a0, -2.0 * c / a0, (1.0 - alpha * g) / a0, -2.0 * c / a0, (1.0 - alpha / g) / a0 };
     }
 
-    // A new shape carries the state over from the last coefficients to the shape's at the
-    // same gain.
-    void reshape (double c, double alpha)
+    static BiquadCoefficients coefficients (double g, double c, double alpha, bool firstOrder)
     {
-        if (lastGain != 0.0 && (c != lastC || alpha != lastAlpha))
-            carryStateOver (x1, x2, y1, y2, coefficients (lastGain, lastC, lastAlpha), coefficients (lastGain, c, alpha));
-        lastC = c;
-        lastAlpha = alpha;
+        return firstOrder ? withoutPoleAt (coefficients (g, c, alpha), c) : coefficients (g, c, alpha);
     }
 
-    double process (double x, double g, double c, double alpha)
+    // A new shape carries the state over from the last coefficients to the shape's at the
+    // same gain.
+    void reshape (double c, double alpha, bool firstOrder)
+    {
+        if (lastGain != 0.0 && (c != lastC || alpha != lastAlpha || firstOrder != lastFirstOrder))
+            carryStateOver (x1, x2, y1, y2, coefficients (lastGain, lastC, lastAlpha, lastFirstOrder), coefficients (lastGain, c, alpha, firstOrder));
+        lastC = c;
+        lastAlpha = alpha;
+        lastFirstOrder = firstOrder;
+    }
+
+    void rest()
+    {
+        x1 = x2 = y1 = y2 = 0.0;
+        lastGain = 0.0;
+    }
+
+    double process (double x, double g, double c, double alpha, bool firstOrder)
     {
         lastGain = g;
-        const auto [b0, b1, b2, a1, a2] = coefficients (g, c, alpha);
+        const auto [b0, b1, b2, a1, a2] = coefficients (g, c, alpha, firstOrder);
         const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
         x2 = x1;
         x1 = x;
@@ -137,6 +150,9 @@ struct Reference
     bool holdRequest = false, peakRequest = false, readoutRequest = false;
     double dynEqGain = 0.0;
     int lastFilterTypes[3] {};
+    bool listenInPlace = false;                // beside the dynamic EQ's type in place
+    int eqFadeLength = 0, eqFadeOut = 0, eqFadeIn = 0; // its switch's fade, across blocks
+    bool trimsStarted = false;
 
     double rate = 44100.0;
     float rateF = 44100.0f;
@@ -162,6 +178,10 @@ struct Reference
     {
         for (int k = 0; k < 3; ++k)
             lastFilterTypes[k] = p.lastFilterTypes[k];
+        listenInPlace = p.dynEqSwitch.listen;
+        trimsStarted = p.leftTrimSmoother.started;
+        smoothL = p.leftTrimSmoother.value;
+        smoothR = p.rightTrimSmoother.value;
         rate = sampleRate;
         rateF = (float) sampleRate;
         smoothCoefficient = std::exp (std::log (0.01) / (rateF * 50.0 * 0.001));
@@ -357,12 +377,49 @@ struct Reference
             }
             if (boolParam (BoolParam::DynEqOn))
             {
+                // A switch of type or listen: what is in place fades out, the filters restart
+                // from rest with what is set, and that fades in, each over half the block that
+                // brought the change and at least 5 ms, across blocks.
                 const int type = choice (ChoiceParam::DynEqType);
-                fade (lastFilterTypes[2], type, [&] {
-                    inGlidePieces (eqGlide, floatParam (FloatParam::DynEqFreq), (float) rate, numSamples, [&] (int first, int count, double f) {
-                        dynamicEqBlock (p, type, f, data, numChannels, first, count);
+                const bool listen = boolParam (BoolParam::DynEqListen);
+                if (lastFilterTypes[2] == Processor::noTypeRunYet && numSamples > 0)
+                {
+                    lastFilterTypes[2] = type;
+                    listenInPlace = listen;
+                }
+                int start = 0;
+                do
+                {
+                    if (eqFadeOut == 0 && eqFadeIn == 0 && start < numSamples && (type != lastFilterTypes[2] || listen != listenInPlace))
+                        eqFadeOut = eqFadeLength = std::max (numSamples / 2, juce::roundToInt (0.005 * rate));
+                    const int left = eqFadeOut > 0 ? eqFadeOut : eqFadeIn;
+                    const int count = left > 0 ? std::min (left, numSamples - start) : numSamples - start;
+                    inGlidePieces (eqGlide, floatParam (FloatParam::DynEqFreq), (float) rate, count, [&] (int first, int length, double f) {
+                        dynamicEqBlock (p, lastFilterTypes[2], listenInPlace, f, data, numChannels, start + first, length);
                     });
-                });
+                    const auto gain = [this] (int samples) { return Sample (samples) / Sample (eqFadeLength); };
+                    if (eqFadeOut > 0)
+                    {
+                        buffer.applyGainRamp (start, count, gain (eqFadeOut), gain (eqFadeOut - count));
+                        if ((eqFadeOut -= count) == 0)
+                        {
+                            for (int k = 0; k < 2; ++k)
+                            {
+                                detectors[k].states[0] = {};
+                                bells[k].rest();
+                            }
+                            lastFilterTypes[2] = type;
+                            listenInPlace = listen;
+                            eqFadeIn = eqFadeLength;
+                        }
+                    }
+                    else if (eqFadeIn > 0)
+                    {
+                        buffer.applyGainRamp (start, count, gain (eqFadeLength - eqFadeIn), gain (eqFadeLength - eqFadeIn + count));
+                        eqFadeIn -= count;
+                    }
+                    start += count;
+                } while (start < numSamples);
             }
             if (boolParam (BoolParam::MonoMakerOn) && ! isMono && ! forceMono)
             {
@@ -386,6 +443,12 @@ struct Reference
         {
             double xL = data[0][i];
             double xR = isMono ? xL : (double) data[1][i];
+            if (! trimsStarted) // a fresh instance starts with the trims as set
+            {
+                smoothL = gainL;
+                smoothR = gainR;
+                trimsStarted = true;
+            }
             smoothL = gainL + (smoothL - gainL) * smoothCoefficient;
             smoothR = gainR + (smoothR - gainR) * smoothCoefficient;
             if (! (disableHidden && metersOnly))
@@ -560,9 +623,9 @@ struct Reference
     template <typename Sample>
     // The samples [first, first + numSamples) with the band at frequencyHz. The detectors and
     // bells carry their states over to a new design.
-    void dynamicEqBlock (const Processor& p, int type, double frequencyHz, Sample* const* data, int numChannels, int first, int numSamples)
+    void dynamicEqBlock (const Processor& p, int type, bool listen, double frequencyHz, Sample* const* data, int numChannels, int first, int numSamples)
     {
-        eq.setup (frequencyHz, (float) rate, p.floatParams[FloatParam::DynEqDepth]->get(), p.boolParams[BoolParam::DynEqListen]->get(), type);
+        eq.setup (frequencyHz, (float) rate, p.floatParams[FloatParam::DynEqDepth]->get(), listen, type);
         for (int k = 0; k < 2; ++k)
         {
             const auto before = detectors[k].coefficients();
@@ -572,7 +635,9 @@ struct Reference
             detectors[k].a1 = eq.detectors[k].a1;
             detectors[k].a2 = eq.detectors[k].a2;
             detectors[k].carryStatesFrom (before);
-            bells[k].reshape (eq.bells[k].cosOmega, eq.bells[k].alpha);
+            if (type != 0 || listen) // the bell runs for the narrow band alone, and rests otherwise
+                bells[k].rest();
+            bells[k].reshape (eq.bells[k].cosOmega, eq.bells[k].alpha, eq.bells[k].firstOrder);
             envelopes[k].rise = eq.envelopes[k].rise;
             envelopes[k].fall = eq.envelopes[k].fall;
             gainSmoothers[k].rise = eq.gainSmoothers[k].rise;
@@ -594,7 +659,7 @@ struct Reference
                 if (eq.listen)
                     out = y;
                 else if (eq.eqType == 0)
-                    out = bells[k].process (x, std::max (smoothed, 0.0625), eq.bells[k].cosOmega, eq.bells[k].alpha);
+                    out = bells[k].process (x, std::max (smoothed, 0.0625), eq.bells[k].cosOmega, eq.bells[k].alpha, eq.bells[k].firstOrder);
                 data[k][i] = (Sample) out;
             }
         eq.gain = stereo ? std::min (gainSmoothers[0].value, gainSmoothers[1].value) : gainSmoothers[0].value;

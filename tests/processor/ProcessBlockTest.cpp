@@ -390,9 +390,8 @@ TEST_F (Block, InstancesComeAndGoOnAHostThreadWhileTheLinkTickRuns)
     EXPECT_FALSE (ProcessTick::isRunning());
 }
 
-TEST_F (Block, TrimsFadeInFromSilenceAndAZeroDecibelTrimIsNotAppliedAtAll)
+TEST_F (Block, TrimsGlideToANewGainAndAZeroDecibelTrimIsNotAppliedAtAll)
 {
-    // The smoothers start at gain 0 after construction: a 0 dB trim must not use them.
     auto untouched = stereoSignal<float> (512, 0);
     const auto input = untouched;
     run (untouched);
@@ -400,13 +399,13 @@ TEST_F (Block, TrimsFadeInFromSilenceAndAZeroDecibelTrimIsNotAppliedAtAll)
         for (int i = 0; i < 512; ++i)
             ASSERT_EQ (untouched.getSample (c, i), input.getSample (c, i));
 
-    auto fresh = makeProcessor (48000.0, 2);
-    *fresh->floatParams[FloatParam::TrimL] = 0.1f;
-    auto faded = constant (2400, 1.0f, 1.0f);
-    fresh->processBlock (faded, midi);
-    EXPECT_LT (faded.getSample (0, 0), 0.1f);
-    EXPECT_NEAR (faded.getSample (0, 2399), 0.99 * std::exp (0.1f * 0.115129255f), 1e-3); // 99 % after 50 ms
-    EXPECT_EQ (faded.getSample (1, 2399), 1.0f); // the right trim is 0 dB
+    // The right trim is 0 dB: while the left glides from 0 dB to 6 dB, the right is untouched.
+    param (FloatParam::TrimL, 6.0f);
+    auto gliding = constant (2400, 1.0f, 1.0f);
+    run (gliding);
+    EXPECT_LT (gliding.getSample (0, 0), 1.01f);
+    EXPECT_NEAR (gliding.getSample (0, 2399), 1.0 + 0.99 * (std::exp (6.0f * 0.115129255f) - 1.0), 1e-3); // 99 % after 50 ms
+    EXPECT_EQ (gliding.getSample (1, 2399), 1.0f);
 }
 
 TEST_F (Block, SlopeChangeFadesOutBeforeAndInAfterTheFilter)
