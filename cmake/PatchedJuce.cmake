@@ -26,6 +26,7 @@ set(OXLO_JUCE_PATCHES
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-wrappers-initialiser-serialised.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-factory-threads.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-controller-listens-outside-tick.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-host-calls-held.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst2-entry-keeps-message-thread.patch")
 
 # Single files of other modules that the patches change, relative to the modules
