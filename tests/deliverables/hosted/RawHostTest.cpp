@@ -102,6 +102,7 @@ namespace
         {
             if (FUnknownPrivate::iidEqual (wanted, Interface::iid) || FUnknownPrivate::iidEqual (wanted, FUnknown::iid))
             {
+                this->addRef();
                 *obj = this;
                 return kResultOk;
             }
@@ -965,45 +966,35 @@ namespace
 {
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor")
 
-    /** A component handler counted as hosts count theirs. The host hands it to the plug-in
-        and lets go of its own reference, so the plug-in's last release deletes it; its memory
-        stays for the test, which records a call after that deletion and a deletion while a
-        call of the plug-in still ran inside it. While `hold` is set, performEdit takes its
-        time until the host lets it go, as a slow host's does (at most holdLimit). */
-    class CountedHandler : public Vst::IComponentHandler
+    /** A host object counted as hosts count theirs, starting with the host's own reference. */
+    template <typename Interface>
+    class Counted : public HostObject<Interface>
     {
     public:
-        static constexpr auto holdLimit = std::chrono::seconds (2);
-
-        tresult PLUGIN_API queryInterface (const TUID wanted, void** obj) override
-        {
-            if (FUnknownPrivate::iidEqual (wanted, Vst::IComponentHandler::iid) || FUnknownPrivate::iidEqual (wanted, FUnknown::iid))
-            {
-                addRef();
-                *obj = this;
-                return kResultOk;
-            }
-
-            *obj = nullptr;
-            return kNoInterface;
-        }
-
         uint32 PLUGIN_API addRef() override { return (uint32) ++refs; }
 
         uint32 PLUGIN_API release() override
         {
             const auto left = --refs;
-
-            if (left == 0)
-            {
-                if (inside > 0)
-                    ++deletedInsideACall;
-
-                deleted = true;
-            }
-
+            released (left);
             return (uint32) left;
         }
+
+        std::atomic<int> refs { 1 };
+
+    protected:
+        virtual void released (int left) = 0;
+    };
+
+    /** A component handler counted as hosts count theirs. The host hands it to the plug-in
+        and lets go of its own reference, so the plug-in's last release deletes it; its memory
+        stays for the test, which records a call after that deletion and a deletion while a
+        call of the plug-in still ran inside it. While `hold` is set, performEdit takes its
+        time until the host lets it go, as a slow host's does (at most holdLimit). */
+    class CountedHandler : public Counted<Vst::IComponentHandler>
+    {
+    public:
+        static constexpr auto holdLimit = std::chrono::seconds (2);
 
         tresult PLUGIN_API beginEdit (Vst::ParamID) override { return called(); }
         tresult PLUGIN_API endEdit (Vst::ParamID) override { return called(); }
@@ -1026,10 +1017,21 @@ namespace
             return kResultOk;
         }
 
-        std::atomic<int> refs { 1 }, inside { 0 }, edits { 0 }, callsAfterDeletion { 0 }, deletedInsideACall { 0 }, heldToTheLimit { 0 };
+        std::atomic<int> inside { 0 }, edits { 0 }, callsAfterDeletion { 0 }, deletedInsideACall { 0 }, heldToTheLimit { 0 };
         std::atomic<bool> deleted { false }, hold { false };
 
     private:
+        void released (int left) override
+        {
+            if (left == 0)
+            {
+                if (inside > 0)
+                    ++deletedInsideACall;
+
+                deleted = true;
+            }
+        }
+
         tresult called()
         {
             if (deleted)
@@ -1040,34 +1042,9 @@ namespace
     };
 
     /** The host's application object, counted: the least count it ever had, and the count now. */
-    class CountingHostApplication : public Vst::IHostApplication
+    class CountingHostApplication : public Counted<Vst::IHostApplication>
     {
     public:
-        tresult PLUGIN_API queryInterface (const TUID wanted, void** obj) override
-        {
-            if (FUnknownPrivate::iidEqual (wanted, Vst::IHostApplication::iid) || FUnknownPrivate::iidEqual (wanted, FUnknown::iid))
-            {
-                addRef();
-                *obj = this;
-                return kResultOk;
-            }
-
-            *obj = nullptr;
-            return kNoInterface;
-        }
-
-        uint32 PLUGIN_API addRef() override { return (uint32) ++refs; }
-
-        uint32 PLUGIN_API release() override
-        {
-            const auto left = --refs;
-
-            for (auto was = least.load(); left < was && ! least.compare_exchange_weak (was, left);)
-                ;
-
-            return (uint32) left;
-        }
-
         tresult PLUGIN_API getName (Vst::String128 name) override
         {
             const char16_t text[] = u"Raw host";
@@ -1081,7 +1058,14 @@ namespace
             return kNotImplemented;
         }
 
-        std::atomic<int> refs { 1 }, least { 1 };   // the host's own reference
+        std::atomic<int> least { 1 };
+
+    private:
+        void released (int left) override
+        {
+            for (auto was = least.load(); left < was && ! least.compare_exchange_weak (was, left);)
+                ;
+        }
     };
 
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
