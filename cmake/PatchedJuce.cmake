@@ -4,8 +4,10 @@
 # past the buffers of both wrappers, they allocated on the audio thread, a
 # host value set there waited for the message thread's notifications, and
 # closing one VST3 window stopped the events of every other one, and instances
-# made on several threads at once lost JUCE's count of its users, and
-# threads fetching the VST3 factory at once got it half made; so
+# made on several threads at once lost JUCE's count of its users,
+# threads fetching the VST3 factory at once got it half made, and the VST3
+# edit controller used what the host had let go of and waited for a host that
+# waited for it; so
 # the VST3 and VST2 deliverables compile their wrappers from a copy of JUCE's
 # plug-in client code in the build tree that carries the patches in
 # cmake/patches/, together with a copy of the one header of JUCE's processors
@@ -26,6 +28,7 @@ set(OXLO_JUCE_PATCHES
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-wrappers-initialiser-serialised.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-factory-threads.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-controller-listens-outside-tick.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-host-calls-held.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst2-entry-keeps-message-thread.patch")
 
 # Single files of other modules that the patches change, relative to the modules

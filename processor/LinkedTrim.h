@@ -27,9 +27,9 @@ public:
     void follow (float trimL) noexcept;
 
     /** This instance's part of the tick (message thread): tells the host about the right
-        trim's value if the follow set it and it still holds it. The host must not delete
-        this instance from inside that notification, nor while holding a lock it takes
-        there (see ProcessTick::Client::processTick and ProcessTick::leave). */
+        trim's value if the follow set it and it still holds it. What a host may do from
+        inside that notification, and while deleting this instance: see
+        ProcessTick::Client::processTick and ProcessTick::leave. */
     void tick();
 
 private:

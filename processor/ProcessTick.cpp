@@ -4,10 +4,14 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
 {
+// The calls kept by afterCallback during the client callback that runs on this thread.
+thread_local std::vector<std::function<void()>>* callsAfterCallback = nullptr;
+
 class Tick : private juce::Timer
 {
 public:
@@ -105,6 +109,8 @@ private:
         if (current != nullptr)
             return;
 
+        std::vector<std::function<void()>> after;
+
         for (size_t i = 0; i < clients.size(); ++i)
         {
             auto* client = clients[i].client;
@@ -112,11 +118,25 @@ private:
             currentInstance = clients[i].instance;
             currentThread = std::this_thread::get_id();
             held.unlock();
+            auto* const outer = std::exchange (callsAfterCallback, &after);
             client->processTick();
+            callsAfterCallback = outer;
             held.lock();
             current = nullptr;
             currentInstance = nullptr;
             calledBack.notify_all();
+
+            // The host's part, once nothing waits for this callback any more.
+            if (! after.empty())
+            {
+                held.unlock();
+
+                for (auto& call : after)
+                    call();
+
+                after.clear();
+                held.lock();
+            }
 
             // Clients joining or leaving meanwhile move the others; one passed over now
             // is called on the next tick.
@@ -146,6 +166,14 @@ private:
 void ProcessTick::join (Client& client, const void* instance) { Tick::instance().join (client, instance); }
 void ProcessTick::leave (Client& client) { Tick::instance().leave (client); }
 bool ProcessTick::isRunning() { return Tick::instance().isRunning(); }
+
+void ProcessTick::afterCallback (std::function<void()> call)
+{
+    if (callsAfterCallback != nullptr)
+        callsAfterCallback->push_back (std::move (call));
+    else
+        call();
+}
 
 void ProcessTick::withoutCallbacksOf (const void* instance, const std::function<void()>& change)
 {

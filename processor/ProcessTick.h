@@ -33,16 +33,17 @@ public:
             included: the tick reads nothing of a client after its callback, and a client
             leaving from inside its own callback does not wait for itself.
 
-            A callback that tells the host (the Link follow, the wrappers' host values:
-            VST2 audioMasterAutomate, VST3 performEdit) runs the framework's code around
-            the host's: JUCE holds the parameter's listener lock across the call and lets
-            go of it after the host returns. So, from inside such a notification, a host
-            may make instances and close any other instance, but not the instance that
-            notifies: its parameters would be deleted under JUCE's lock and used after
-            (the formats' rules forbid it too). On Linux the plug-in's message thread ends
-            with JUCE's last user, so neither may a host close there the last instance
-            JUCE counts (only possible once the notifying instance's VST3 component was
-            released before its edit controller): the thread would wait for itself. */
+            The VST3 edit controller tells the host (performEdit) once the callback has
+            returned (afterCallback). The VST2 wrapper tells it (audioMasterAutomate) inside
+            the callback, around the framework's code: JUCE holds the parameter's listener
+            lock across the call and lets go of it after the host returns. So, from inside
+            a VST2 notification, a host may make instances and close any other instance,
+            but not the instance that notifies: its parameters would be deleted under
+            JUCE's lock and used after (the formats' rules forbid it too). On Linux the
+            plug-in's message thread ends with JUCE's last user, so neither may a host
+            close there the last instance JUCE counts (only possible once the notifying
+            instance's VST3 component was released before its edit controller): the
+            thread would wait for itself. */
         virtual void processTick() = 0;
 
     protected:
@@ -61,10 +62,12 @@ public:
         VST3 edit controller connected or terminated) while its own notification runs on
         the message thread goes on only once that notification has returned, since the
         framework uses the instance's parameter and listeners until then. No other
-        instance's callback is waited for. So a host must not hold, while it deletes an
-        instance (or connects or terminates its VST3 edit controller), a lock of its own
-        that it takes in that same instance's notifications: the notification would wait
-        for the host's lock and the deletion for the notification. */
+        instance's callback is waited for, and no VST3 callback waits for the host: its
+        calls into the host come after it (afterCallback). A VST2 notification calls the
+        host inside it, so a VST2 host must not hold, while it deletes an instance, a lock
+        of its own that it takes in that same instance's audioMasterAutomate: the
+        notification would wait for the host's lock and the deletion for the
+        notification. */
     static void leave (Client&);
 
     /** Any thread but the audio thread. Runs `change` while no callback of a client of
@@ -76,6 +79,15 @@ public:
         with the tick, and a terminated controller be called after. `change` runs under
         the tick's lock: it must not join or leave. */
     static void withoutCallbacksOf (const void* instance, const std::function<void()>& change);
+
+    /** Message thread. Inside a client's callback, keeps `call` and runs it once that
+        callback has returned, on the same thread, with no lock of the tick held and the
+        client no longer current; anywhere else, runs it now. For calls into the host (the
+        VST3 edit controller's performEdit): the host may take a lock of its own there that
+        it holds while it deletes an instance, so no wait of ours for a callback (leave,
+        withoutCallbacksOf) may wait for the host. Whatever `call` needs it must hold
+        itself: the client may be gone by then. */
+    static void afterCallback (std::function<void()> call);
 
     /** True while any client has joined. */
     static bool isRunning();

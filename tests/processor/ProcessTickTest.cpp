@@ -141,6 +141,54 @@ TEST (ProcessTick, AChangeToAnInstanceWaitsOnlyForThatInstancesCallback)
     host.join();
 }
 
+// A call kept from inside a callback (a VST3 edit controller's call into the host) runs on
+// the message thread once that callback has returned, and what waits for the callback
+// (withoutCallbacksOf, leave) does not wait for it: a host may hold a lock of its own over
+// those and take it in the call. Outside a callback it runs at once.
+TEST (ProcessTick, ACallKeptInsideACallbackRunsAfterItAndNothingWaitsForIt)
+{
+    int ranAtOnce = 0;
+    ProcessTick::afterCallback ([&] { ++ranAtOnce; });
+    EXPECT_EQ (ranAtOnce, 1);
+
+    const int instance = 0;
+    std::atomic<bool> inside { false }, returned { false }, kept { false }, changed { false }, left { false };
+    auto client = std::make_unique<Client> ([&] (Client&)
+    {
+        if (inside.exchange (true))
+            return;
+
+        ProcessTick::afterCallback ([&]
+        {
+            EXPECT_TRUE (returned.load());
+            kept = true;
+
+            // The host's call, waiting for the host's lock until the host is done.
+            for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds (5); ! left && std::chrono::steady_clock::now() < end;)
+                std::this_thread::yield();
+
+            EXPECT_TRUE (changed.load());
+            EXPECT_TRUE (left.load()) << "the client's leaving waited for the call kept from its callback";
+        });
+
+        EXPECT_FALSE (kept.load());
+        returned = true;   // the callback's last step
+    }, &instance);
+
+    std::thread host ([&]
+    {
+        while (! kept)
+            std::this_thread::yield();
+
+        ProcessTick::withoutCallbacksOf (&instance, [&] { changed = true; });
+        client.reset();
+        left = true;
+    });
+
+    EXPECT_TRUE (runMessagesUntil ([&] { return left.load(); }));
+    host.join();
+}
+
 // Clients leave from inside the tick, another client's callback or their own, and new ones
 // join there: nothing waits, and a client gone is not called again. (A host may not close
 // the instance whose notification it is in; the tick itself does not stand in the way.)

@@ -18,6 +18,7 @@
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivsthostapplication.h>
 #include <pluginterfaces/vst/ivstmessage.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 
@@ -34,11 +35,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -98,6 +102,7 @@ namespace
         {
             if (FUnknownPrivate::iidEqual (wanted, Interface::iid) || FUnknownPrivate::iidEqual (wanted, FUnknown::iid))
             {
+                this->addRef();
                 *obj = this;
                 return kResultOk;
             }
@@ -175,7 +180,7 @@ namespace
         Vst::IComponent* component = nullptr;
         Vst::IAudioProcessor* processor = nullptr;
         Vst::IEditController* controller = nullptr;
-        Vst::ParamID trimL = 0, trimR = 0, link = 0;
+        Vst::ParamID trimL = 0, trimR = 0, link = 0, bypass = Vst::kNoParamId;
 
         JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor")
 
@@ -297,6 +302,14 @@ namespace
         bool isVST2() const { return isVst2; }
         IPluginFactory* getFactory() const { return factory; }
 
+        /** The VST3 factory fetched once more, as another thread of the host does; the
+            caller releases it. */
+        IPluginFactory* fetchFactory()
+        {
+            auto* getFactory = reinterpret_cast<IPluginFactory* (*)()> (library.getFunction ("GetPluginFactory"));
+            return getFactory != nullptr ? getFactory() : nullptr;
+        }
+
         /** A new instance, or nullptr; the caller hands it back to remove(). */
         RawInstance* make()
         {
@@ -340,6 +353,9 @@ namespace
                         instance->trimR = info.id;
                     else if (title == "Link")
                         instance->link = info.id;
+
+                    if ((info.flags & Vst::ParameterInfo::kIsBypass) != 0)
+                        instance->bypass = info.id;
                 }
             }
 
@@ -349,7 +365,7 @@ namespace
         /** Blocks of noise with Link on and TrimL at a new value in each, as a host playing
             automation does: the right trim follows, and the plug-in tells the host on its
             message thread. */
-        void process (RawInstance& instance, int count)
+        void process (RawInstance& instance, int count, std::vector<std::pair<Vst::ParamID, double>> alsoSet = {})
         {
             std::vector<float> in ((size_t) (channels * blockSize)), out (in.size());
             float* inputs[channels] = { in.data(), in.data() + blockSize };
@@ -378,7 +394,12 @@ namespace
                 if (instance.processor == nullptr)
                     continue;
 
-                ValueChanges changes ({ ValueQueue (instance.link, 1.0), ValueQueue (instance.trimL, trimL) });
+                std::vector<ValueQueue> queues { ValueQueue (instance.link, 1.0), ValueQueue (instance.trimL, trimL) };
+
+                for (const auto& [id, value] : alsoSet)
+                    queues.emplace_back (id, value);
+
+                ValueChanges changes (std::move (queues));
                 Vst::AudioBusBuffers inBus {}, outBus {};
                 inBus.numChannels = outBus.numChannels = channels;
                 inBus.channelBuffers32 = inputs;
@@ -398,36 +419,84 @@ namespace
         void remove (RawInstance* instance)
         {
             const std::unique_ptr<RawInstance> owned (instance);
+            unmake (*instance);
+        }
 
+        /** What remove() does but delete the host's own side of the instance (its component
+            handler): for a host that keeps that until a call of the plug-in into it has
+            returned. */
+        void unmake (RawInstance& instance)
+        {
             if (isVst2)
             {
-                auto* effect = instance->effect;
+                auto* effect = instance.effect;
 
-                if (instance->processing)
+                if (instance.processing)
                     effect->dispatcher (effect, effMainsChanged, 0, 0, nullptr, 0.0f);
 
                 effect->dispatcher (effect, effClose, 0, 0, nullptr, 0.0f);
                 return;
             }
 
-            if (instance->processing)
+            stop (instance);
+
+            if (instance.processor != nullptr)
+                instance.processor->release();
+
+            releaseController (instance);
+            instance.component->terminate();
+            instance.component->release();
+        }
+
+        /** VST3: the host stops processing (the component stays). */
+        static void stop (RawInstance& instance)
+        {
+            if (std::exchange (instance.processing, false))
             {
-                instance->processor->setProcessing (false);
-                instance->component->setActive (false);
+                instance.processor->setProcessing (false);
+                instance.component->setActive (false);
+            }
+        }
+
+        /** VST3: the edit controller disconnected, terminated and released (the component stays). */
+        static void releaseController (RawInstance& instance)
+        {
+            if (instance.controller != nullptr)
+            {
+                connect (instance, false);
+                instance.controller->terminate();
+                std::exchange (instance.controller, nullptr)->release();
+            }
+        }
+
+        /** Connects (or disconnects) the component and its edit controller both ways, as
+            hosts do: the controller reaches the processor through it. */
+        static void connect (RawInstance& instance, bool on)
+        {
+            Vst::IConnectionPoint* componentPoint = nullptr;
+            Vst::IConnectionPoint* controllerPoint = nullptr;
+            instance.component->queryInterface (Vst::IConnectionPoint::iid, (void**) &componentPoint);
+            instance.controller->queryInterface (Vst::IConnectionPoint::iid, (void**) &controllerPoint);
+
+            if (componentPoint != nullptr && controllerPoint != nullptr)
+            {
+                if (on)
+                {
+                    componentPoint->connect (controllerPoint);
+                    controllerPoint->connect (componentPoint);
+                }
+                else
+                {
+                    componentPoint->disconnect (controllerPoint);
+                    controllerPoint->disconnect (componentPoint);
+                }
             }
 
-            if (instance->processor != nullptr)
-                instance->processor->release();
+            if (componentPoint != nullptr)
+                componentPoint->release();
 
-            if (instance->controller != nullptr)
-            {
-                connect (*instance, false);
-                instance->controller->terminate();
-                instance->controller->release();
-            }
-
-            instance->component->terminate();
-            instance->component->release();
+            if (controllerPoint != nullptr)
+                controllerPoint->release();
         }
 
     private:
@@ -462,36 +531,6 @@ namespace
             instance.processor->setupProcessing (setup);
             instance.component->setActive (true);
             instance.processor->setProcessing (true);
-        }
-
-        /** Connects (or disconnects) the component and its edit controller both ways, as
-            hosts do: the controller reaches the processor through it. */
-        static void connect (RawInstance& instance, bool on)
-        {
-            Vst::IConnectionPoint* componentPoint = nullptr;
-            Vst::IConnectionPoint* controllerPoint = nullptr;
-            instance.component->queryInterface (Vst::IConnectionPoint::iid, (void**) &componentPoint);
-            instance.controller->queryInterface (Vst::IConnectionPoint::iid, (void**) &controllerPoint);
-
-            if (componentPoint != nullptr && controllerPoint != nullptr)
-            {
-                if (on)
-                {
-                    componentPoint->connect (controllerPoint);
-                    controllerPoint->connect (componentPoint);
-                }
-                else
-                {
-                    componentPoint->disconnect (controllerPoint);
-                    controllerPoint->disconnect (componentPoint);
-                }
-            }
-
-            if (componentPoint != nullptr)
-                componentPoint->release();
-
-            if (controllerPoint != nullptr)
-                controllerPoint->release();
         }
 
         const bool isVst2;
@@ -837,15 +876,16 @@ TEST_P (RawHost, AnotherInstanceClosedInsideANotificationLeavesTheRestWhole)
     plugin.remove (notifying);
 }
 
-// A host deletes an instance on a worker while that instance's notification runs on the
-// message thread: the deletion returns only once the notification has returned, and nothing
-// of the instance is used after it goes (AddressSanitizer watches). The wait is for that
-// instance's own notification only: on Windows another instance deleted meanwhile does not
-// wait for it. (On Linux JUCE's own wrappers delete under the message manager's lock, so
-// there every deletion waits for the message thread's current message.) A host that held a
-// lock of its own over such a deletion and took it in the notification would wait for
-// itself: see processor/ProcessTick.h.
-TEST_P (RawHost, AnInstanceDeletedWhileItsNotificationRunsGoesOnceItHasReturned)
+// A host deletes an instance on a worker while its own code runs inside that instance's
+// notification on the message thread (the Link follow: VST2 audioMasterAutomate, VST3
+// performEdit), keeping its own side of the instance until that code has returned. Nothing
+// of the instance is used after it goes (AddressSanitizer watches). VST2 tells the host
+// inside the process tick's notification, which the deletion waits for; VST3 tells it once
+// that notification has returned, holding its own reference to the host's handler, so the
+// deletion does not wait for the host (on Linux JUCE still deletes the component under the
+// message manager's lock, which waits for the message thread's current message). On Windows
+// another instance deleted meanwhile never waits for it.
+TEST_P (RawHost, AnInstanceDeletedWhileTheHostIsInsideItsNotificationGoesWhole)
 {
     RawPlugin plugin (GetParam());
     ASSERT_TRUE (plugin.isLoaded());
@@ -869,7 +909,7 @@ TEST_P (RawHost, AnInstanceDeletedWhileItsNotificationRunsGoesOnceItHasReturned)
         returned = true;
     });
 
-    const Deadline deadline ("deleting an instance while its notification runs");
+    const Deadline deadline ("deleting an instance while the host is inside its notification");
     std::thread host ([&]
     {
         // The host's audio thread is done with the instance before it goes.
@@ -881,22 +921,364 @@ TEST_P (RawHost, AnInstanceDeletedWhileItsNotificationRunsGoesOnceItHasReturned)
         EXPECT_FALSE (returned.load()) << "deleting another instance waited for this one's notification";
        #endif
 
-        std::thread releaser ([&] { std::this_thread::sleep_for (std::chrono::milliseconds (50)); release = true; });
-        plugin.remove (notifying);
-        EXPECT_TRUE (returned.load()) << "the instance went while its notification still ran";
+       #if defined (_WIN32)
+        const bool waits = plugin.isVST2();
+       #else
+        const bool waits = true;
+       #endif
+        // The host's code returns a moment later where the deletion waits for it, and only
+        // once the deletion has returned where it must not wait.
+        std::atomic<bool> unmade { false };
+        std::thread releaser ([&]
+        {
+            if (waits)
+                std::this_thread::sleep_for (std::chrono::milliseconds (50));
+            else
+                waitFor ([&] { return unmade.load(); }, std::chrono::seconds (5));
+
+            release = true;
+        });
+        plugin.unmake (*notifying);
+        unmade = true;
+
+        if (waits)
+            EXPECT_TRUE (returned.load()) << "the instance went while its notification still ran";
+        else
+            EXPECT_FALSE (returned.load()) << "deleting the instance waited for the host's own performEdit";
+
         releaser.join();
         done = true;
     });
 
     plugin.process (*notifying, 2);
     processed = true;
-    EXPECT_TRUE (waitFor ([&] { return done.load(); }, std::chrono::seconds (15)));
+    EXPECT_TRUE (waitFor ([&] { return done.load() && returned.load(); }, std::chrono::seconds (15)));
     host.join();
     FollowHook::set ({});
+    delete notifying;   // the host's own side, now that its code has returned
 
    #if ! defined (_WIN32)
     plugin.remove (other);
    #endif
+}
+
+namespace
+{
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor")
+
+    /** A host object counted as hosts count theirs, starting with the host's own reference. */
+    template <typename Interface>
+    class Counted : public HostObject<Interface>
+    {
+    public:
+        uint32 PLUGIN_API addRef() override { return (uint32) ++refs; }
+
+        uint32 PLUGIN_API release() override
+        {
+            const auto left = --refs;
+            released (left);
+            return (uint32) left;
+        }
+
+        std::atomic<int> refs { 1 };
+
+    protected:
+        virtual void released (int left) = 0;
+    };
+
+    /** A component handler counted as hosts count theirs. The host hands it to the plug-in
+        and lets go of its own reference, so the plug-in's last release deletes it; its memory
+        stays for the test, which records a call after that deletion and a deletion while a
+        call of the plug-in still ran inside it. While `hold` is set, performEdit takes its
+        time until the host lets it go, as a slow host's does (at most holdLimit). */
+    class CountedHandler : public Counted<Vst::IComponentHandler>
+    {
+    public:
+        static constexpr auto holdLimit = std::chrono::seconds (2);
+
+        tresult PLUGIN_API beginEdit (Vst::ParamID) override { return called(); }
+        tresult PLUGIN_API endEdit (Vst::ParamID) override { return called(); }
+        tresult PLUGIN_API restartComponent (int32) override { return called(); }
+
+        tresult PLUGIN_API performEdit (Vst::ParamID, Vst::ParamValue) override
+        {
+            ++inside;
+            called();
+            ++edits;
+            const auto end = Clock::now() + holdLimit;
+
+            while (hold && Clock::now() < end)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+            if (hold)
+                ++heldToTheLimit;
+
+            --inside;
+            return kResultOk;
+        }
+
+        std::atomic<int> inside { 0 }, edits { 0 }, callsAfterDeletion { 0 }, deletedInsideACall { 0 }, heldToTheLimit { 0 };
+        std::atomic<bool> deleted { false }, hold { false };
+
+    private:
+        void released (int left) override
+        {
+            if (left == 0)
+            {
+                if (inside > 0)
+                    ++deletedInsideACall;
+
+                deleted = true;
+            }
+        }
+
+        tresult called()
+        {
+            if (deleted)
+                ++callsAfterDeletion;
+
+            return kResultOk;
+        }
+    };
+
+    /** The host's application object, counted: the least count it ever had, and the count now. */
+    class CountingHostApplication : public Counted<Vst::IHostApplication>
+    {
+    public:
+        tresult PLUGIN_API getName (Vst::String128 name) override
+        {
+            const char16_t text[] = u"Raw host";
+            std::copy (std::begin (text), std::end (text), name);
+            return kResultOk;
+        }
+
+        tresult PLUGIN_API createInstance (TUID, TUID, void** obj) override
+        {
+            *obj = nullptr;
+            return kNotImplemented;
+        }
+
+        std::atomic<int> least { 1 };
+
+    private:
+        void released (int left) override
+        {
+            for (auto was = least.load(); left < was && ! least.compare_exchange_weak (was, left);)
+                ;
+        }
+    };
+
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+    /** Returns once the process tick has gone through every instance at least once since the
+        call: the witness's Link follow moved and heard twice, each in a later tick. */
+    void awaitTicks (RawPlugin& plugin, RawInstance& witness)
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            const auto heard = witness.followsHeard();
+            plugin.process (witness, 1);
+            EXPECT_TRUE (waitFor ([&] { return witness.followsHeard() > heard; })) << "the tick does not run";
+        }
+    }
+
+    /** What a host does on its own thread to the edit controller of an instance. */
+    struct ControllerCall
+    {
+        const char* name;
+        void (*call) (RawInstance&);
+    };
+
+    void PrintTo (const ControllerCall& c, std::ostream* os) { *os << c.name; }
+
+    const ControllerCall clearingTheHandler { "setComponentHandlerNull", [] (RawInstance& i) { i.controller->setComponentHandler (nullptr); } };
+    const ControllerCall terminating { "terminate", [] (RawInstance& i) { i.controller->terminate(); } };
+    const ControllerCall disconnecting { "disconnect", [] (RawInstance& i) { RawPlugin::connect (i, false); } };
+
+    class RawHostHandler : public ::testing::TestWithParam<ControllerCall>
+    {
+    protected:
+        void TearDown() override { FollowHook::set ({}); }
+    };
+
+    class RawHostLock : public RawHostHandler {};
+}
+
+// A host bypasses an instance through its kIsBypass parameter while it processes, and
+// terminates and releases the edit controller before the component, which the formats
+// allow (first right after the bypass, then with the component still processing after
+// the controller went). The component tells its bypass parameter's listeners later, on the
+// message thread: the released controller is none of them (AddressSanitizer watches; plain
+// builds crashed there).
+TEST (RawHostVST3, BypassedAndTheControllerReleasedBeforeTheComponent)
+{
+    RawPlugin plugin (vst3);
+    ASSERT_TRUE (plugin.isLoaded());
+    RawInstance* witness = plugin.make();
+    ASSERT_NE (witness, nullptr);
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        RawInstance* instance = plugin.make();
+        ASSERT_NE (instance, nullptr);
+        ASSERT_NE (instance->bypass, Vst::kNoParamId) << "no parameter is the host's bypass";
+        {
+            const Deadline deadline ("bypassing, then releasing the edit controller before the component");
+            plugin.process (*instance, 4, { { instance->bypass, 1.0 } });
+            RawPlugin::releaseController (*instance);
+            plugin.process (*instance, 2, { { instance->bypass, 0.0 } });
+            RawPlugin::stop (*instance);
+            awaitTicks (plugin, *witness);
+            plugin.remove (instance);
+        }
+    }
+
+    plugin.remove (witness);
+}
+
+// The host clears its component handler on a thread of its own (setComponentHandler
+// (nullptr), or terminate()) while the Link follow's performEdit runs inside it on the
+// message thread. The host kept no reference of its own, so the plug-in's last release
+// deletes it: that comes only once the call has returned, nothing is called after it, and
+// the clearing does not wait for the host's call.
+TEST_P (RawHostHandler, ClearedWhileTheFollowRunsInsideItGoesOnlyAfterTheCall)
+{
+    RawPlugin plugin (vst3);
+    ASSERT_TRUE (plugin.isLoaded());
+    std::deque<CountedHandler> handlers;   // kept, so a deleted one records what still reaches it
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        RawInstance* instance = plugin.make();
+        ASSERT_NE (instance, nullptr);
+        auto& handler = handlers.emplace_back();
+        instance->controller->setComponentHandler (&handler);
+        handler.release();   // the host's own reference
+        handler.hold = true;
+        std::atomic<bool> done { false };
+
+        std::thread host ([&]
+        {
+            const Deadline deadline (std::string ("clearing the handler: ") + GetParam().name);
+
+            // The host's audio thread moves TrimL until a follow is inside the handler.
+            for (const auto end = Clock::now() + std::chrono::seconds (5); handler.inside == 0 && Clock::now() < end;)
+            {
+                plugin.process (*instance, 1);
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            }
+
+            EXPECT_GT (handler.inside.load(), 0) << "no follow reached the host";
+            GetParam().call (*instance);
+            handler.hold = false;
+            done = true;
+        });
+
+        EXPECT_TRUE (waitFor ([&] { return done.load(); }, std::chrono::seconds (15)));
+        host.join();
+        EXPECT_TRUE (waitFor ([&] { return handler.deleted.load(); })) << "the handler was never let go, round " << round;
+        plugin.remove (instance);
+        EXPECT_EQ (handler.deletedInsideACall.load(), 0) << "deleted inside a call, round " << round;
+        EXPECT_EQ (handler.callsAfterDeletion.load(), 0) << "called after its deletion, round " << round;
+        EXPECT_EQ (handler.heldToTheLimit.load(), 0) << "the clearing waited for the host's own call, round " << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (VST3, RawHostHandler, ::testing::Values (clearingTheHandler, terminating),
+                          [] (const auto& test) { return std::string (test.param.name); });
+
+// A host guards an instance with a lock of its own, holds it over terminate(),
+// setComponentHandler or disconnect, and takes it in its performEdit, while the Link
+// follow's performEdit waits for it on the message thread: the call returns (the host's
+// performEdit is not inside anything those calls wait for).
+TEST_P (RawHostLock, OverAControllerCallTakenInPerformEditWaitsForNothing)
+{
+    RawPlugin plugin (vst3);
+    ASSERT_TRUE (plugin.isLoaded());
+    std::mutex hostLock;
+    std::atomic<RawInstance*> instance { nullptr };
+    std::atomic<bool> waiting { false };
+
+    FollowHook::set ([&] (RawInstance& notifying)
+    {
+        if (&notifying == instance)
+        {
+            waiting = true;
+            const std::lock_guard<std::mutex> taken (hostLock);
+        }
+    });
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        instance = plugin.make();
+        ASSERT_NE (instance.load(), nullptr);
+        waiting = false;
+        std::atomic<bool> done { false };
+
+        std::thread host ([&]
+        {
+            const std::lock_guard<std::mutex> held (hostLock);
+
+            for (const auto end = Clock::now() + std::chrono::seconds (5); ! waiting && Clock::now() < end;)
+            {
+                plugin.process (*instance.load(), 1);
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            }
+
+            EXPECT_TRUE (waiting.load()) << "no follow reached the host";
+            const Deadline deadline (std::string (GetParam().name) + " under a lock the host takes in performEdit");
+            GetParam().call (*instance.load());
+            done = true;
+        });
+
+        EXPECT_TRUE (waitFor ([&] { return done.load(); }, std::chrono::seconds (25)));
+        host.join();
+        const Deadline deadline ("deleting the instance");
+        plugin.remove (instance.exchange (nullptr));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (VST3, RawHostLock, ::testing::Values (terminating, clearingTheHandler, disconnecting),
+                          [] (const auto& test) { return std::string (test.param.name); });
+
+// Eight threads each fetch the shared VST3 factory and set its host context 500 times, as
+// hosts loading on several threads do, with a counted host object: no reference to it is
+// lost or taken twice, and the factory lets go of it when the host clears it.
+TEST (RawHostFactory, HostContextSetOnSeveralThreadsAtOnceKeepsTheHostsCount)
+{
+    CountingHostApplication hostApplication;   // outlives the module's factory
+    RawPlugin plugin (vst3);
+    ASSERT_NE (plugin.getFactory(), nullptr);
+    std::vector<std::function<void()>> calls;
+
+    for (int t = 0; t < 8; ++t)
+        calls.push_back ([&]
+        {
+            for (int i = 0; i < 500; ++i)
+            {
+                auto* factory = plugin.fetchFactory();
+                IPluginFactory3* factory3 = nullptr;
+
+                if (factory != nullptr && factory->queryInterface (IPluginFactory3::iid, (void**) &factory3) == kResultOk)
+                {
+                    factory3->setHostContext (&hostApplication);
+                    factory3->release();
+                }
+
+                if (factory != nullptr)
+                    factory->release();
+            }
+        });
+
+    callAtOnce ("eight threads setting the factory's host context", std::move (calls));
+    EXPECT_GE (hostApplication.least.load(), 1) << "released more often than referenced";
+    EXPECT_EQ (hostApplication.refs.load(), 2) << "the host's own reference and the factory's";
+
+    IPluginFactory3* factory3 = nullptr;
+    ASSERT_EQ (plugin.getFactory()->queryInterface (IPluginFactory3::iid, (void**) &factory3), kResultOk);
+    factory3->setHostContext (nullptr);
+    factory3->release();
+    EXPECT_EQ (hostApplication.refs.load(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P (Deliverables, RawHost, ::testing::ValuesIn (formats),
