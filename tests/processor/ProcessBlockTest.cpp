@@ -225,20 +225,6 @@ TEST_F (Block, TheLinkTickTellsTheHostOnlyTheValuesTheFollowSet)
 
 namespace
 {
-/** Runs the message thread's work (the tick among it) until the condition holds, at most 3 s. */
-template <typename Condition>
-bool waitFor (Condition&& condition)
-{
-    for (auto end = juce::Time::getMillisecondCounter() + 3000; juce::Time::getMillisecondCounter() < end;)
-    {
-        if (condition())
-            return true;
-        runPendingMessages();
-        juce::Thread::sleep (1);
-    }
-    return condition();
-}
-
 /** Counts the process tick's rounds. */
 struct TickCount : ProcessTick::Client
 {
@@ -276,7 +262,7 @@ TEST_F (Block, TheLinkFollowReachesTheHostWithinTwoTicksWhereverLinkWasSwitchedO
         auto buffer = constant (256, 0.5f, 0.5f);
         run (buffer);
         const TickCount count;
-        EXPECT_TRUE (waitFor ([&] { return count.ticks >= 2; }));
+        EXPECT_TRUE (runMessagesUntil ([&] { return count.ticks >= 2; }));
         EXPECT_EQ (counter.changes, 1);
         EXPECT_EQ (trimR.get(), fromAnotherThread ? -4.0f : 5.0f);
         param (BoolParam::Link, false);
@@ -334,7 +320,7 @@ TEST_F (Block, TheLinkTickTellsTheHostWithoutHoldingWhatMakingAnInstanceNeeds)
     auto buffer = constant (256, 0.5f, 0.5f);
     run (buffer);
 
-    EXPECT_TRUE (waitFor ([&] { return hostLockTaken >= 0 && made; }));
+    EXPECT_TRUE (runMessagesUntil ([&] { return hostLockTaken >= 0 && made; }));
     hostThread.join();
     EXPECT_EQ (hostLockTaken, 1);
     trimR.removeListener (&host);

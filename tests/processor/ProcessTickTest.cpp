@@ -41,20 +41,6 @@ struct Client : ProcessTick::Client
     std::atomic<int> ticks { 0 };
     bool joined = true;
 };
-
-/** Runs the message thread's work until the condition holds, at most 5 s. */
-template <typename Condition>
-bool runMessagesUntil (Condition&& condition)
-{
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds (5); std::chrono::steady_clock::now() < end;)
-    {
-        if (condition())
-            return true;
-        runPendingMessages();
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-    return condition();
-}
 } // namespace
 
 TEST (ProcessTick, RunsWhileAnyClientHasJoinedAndCallsEach)

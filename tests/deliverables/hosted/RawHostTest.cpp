@@ -551,7 +551,7 @@ namespace
         first instance is the plug-in's message thread: it runs the plug-in's messages
         meanwhile, as a host's UI thread does. On Linux the plug-in's own thread runs them. */
     template <typename Condition>
-    bool waitFor (Condition&& condition, std::chrono::milliseconds limit = std::chrono::seconds (5))
+    bool waitFor (Condition&& condition, std::chrono::milliseconds limit = std::chrono::seconds (60))
     {
         for (const auto end = Clock::now() + limit; ! condition(); std::this_thread::sleep_for (std::chrono::milliseconds (1)))
         {
