@@ -29,7 +29,8 @@ set(OXLO_JUCE_PATCHES
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-factory-threads.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-controller-listens-outside-tick.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-host-calls-held.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst2-entry-keeps-message-thread.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst2-entry-keeps-message-thread.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-message-lock-outlives-its-signal.patch")
 
 # Single files of other modules that the patches change, relative to the modules
 # folder. The wrapper includes each by its module path, which finds the copy first.
