@@ -221,9 +221,10 @@ namespace
 // oscillation carried into them would hang on as a tone at half the rate or an offset long
 // after the signal has stopped. The product's measure against half the distance tells such
 // poles apart: 1 or more for poles that lie together, 0.065 at the least for any design the
-// stages make at 44.1 kHz and above (the mono maker at 20 kHz), under a millionth next to
-// half the rate. A design keeps a carried oscillation in full down to keepAll, and below
-// in proportion to the square of it.
+// stages make at 44.1 kHz and above (the mono maker at 20 kHz), under a tenth for a band that
+// outgrew the rate, whose poles sit at both ends a 250th inside the unit circle. A design
+// keeps a carried oscillation in full down to keepAll, and below in proportion to the square
+// of it.
 struct PoleRates
 {
     double product = 0.0;      // the product's measure (0 for a product rounded below zero)
