@@ -160,8 +160,8 @@ TEST (BandPastHalfTheRate, FallsSilentWithinASecondOfTheInput)
 // The designs that rang for seconds: at 8 kHz the dynamic EQ's low-pass type at 6,969 Hz, its
 // listen low-pass at 8,182 Hz and listen high-pass at 7,637 Hz (for 6 to 15 s), the mono maker
 // at 3,811 Hz and the 12 dB high-pass at 3.6 kHz, a band of 1.84 octaves; at 16 kHz the
-// low-pass type at 12 kHz; and the low-pass glided to just below 1.5 times the rate, where the
-// design fails and its pole, all but cancelled at rest, lies next to z = -1.
+// low-pass type at 12 kHz; and the low-pass glided to the last knob step below 1.5 times the
+// rate, where the design fails and its pole, all but cancelled at rest, lies next to z = -1.
 TEST (BandPastHalfTheRate, TheDesignsThatRangForSecondsFallSilent)
 {
     const struct
@@ -173,8 +173,8 @@ TEST (BandPastHalfTheRate, TheDesignsThatRangForSecondsFallSilent)
         { "dynamic EQ LPF", 6969.0f, 6969.0f, 8000.0 },   { "dynamic EQ LPF, listen", 8182.0f, 8182.0f, 8000.0 },
         { "dynamic EQ HPF, listen", 7637.0f, 7637.0f, 8000.0 }, { "mono maker 100 %", 3811.0f, 3811.0f, 8000.0 },
         { "high-pass 12 dB", 3600.0f, 3600.0f, 8000.0 },  { "dynamic EQ LPF", 12000.0f, 12000.0f, 16000.0 },
-        { "low-pass 12 dB", 1000.0f, 11999.6f, 8000.0 },   { "low-pass 24 dB", 1000.0f, 7999.9f, 8000.0 },
-        { "low-pass 12 dB", 2000.0f, 16537.4f, 11025.0 },  { "low-pass 24 dB", 2000.0f, 15999.9f, 16000.0 },
+        { "low-pass 12 dB", 1000.0f, 11999.0f, 8000.0 },   { "low-pass 24 dB", 1000.0f, 7999.0f, 8000.0 },
+        { "low-pass 12 dB", 1000.0f, 16537.0f, 11025.0 },  { "low-pass 24 dB", 1000.0f, 11024.0f, 11025.0 },
     };
     for (const auto& c : cases)
         for (const bool noise : { false, true })
