@@ -296,7 +296,11 @@ void DynamicEq::setup (double frequencyHz, double sampleRate, double depthPercen
 
     const auto det = chooseDetector (type, listenOn, frequencyHz);
     const double omega = 2.0 * 3.141592653589793 * det.frequency / sampleRate;
-    const double alpha = bandwidthAlpha (omega, det.bandwidth);
+    // The bell's coefficients follow its gain sample by sample, from cos omega and alpha; its
+    // poles are kept clear of the unit circle by its bandwidth, held at bellLargestAlpha, and
+    // next to a multiple of half the rate by making it at the multiple (below).
+    constexpr double bellLargestAlpha = 100.0;
+    const double alpha = std::min (bandwidthAlpha (omega, det.bandwidth), bellLargestAlpha);
 
     const double envelopeFall = timeConstantCoefficient (0.050, sampleRate);
     const double gainRise = timeConstantCoefficient ((80.0 + 520.0 * depth) * 0.001, sampleRate);

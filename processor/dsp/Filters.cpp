@@ -221,9 +221,10 @@ namespace
 // oscillation carried into them would hang on as a tone at half the rate or an offset long
 // after the signal has stopped. The product's measure against half the distance tells such
 // poles apart: 1 or more for poles that lie together, 0.065 at the least for any design the
-// stages make at 44.1 kHz and above (the mono maker at 20 kHz), under a millionth next to
-// half the rate. A design keeps a carried oscillation in full down to keepAll, and below
-// in proportion to the square of it.
+// stages make at 44.1 kHz and above (the mono maker at 20 kHz), under a tenth for a band that
+// outgrew the rate, whose poles sit at both ends a 250th inside the unit circle. A design
+// keeps a carried oscillation in full down to keepAll, and below in proportion to the square
+// of it.
 struct PoleRates
 {
     double product = 0.0;      // the product's measure (0 for a product rounded below zero)
@@ -350,17 +351,13 @@ double bandwidthAlpha (double omega, double octaves) noexcept
     const double sn = std::sin (omega);
     const double alpha = sn * std::sinh (std::log (2.0) / 2.0 * octaves * omega / sn);
     // At and next to half the rate (and its multiples) omega / sin omega grows without bound
-    // and alpha with it: the band outgrows the rate, and the poles close in on z = 1 and
-    // z = -1. One lies at or next to c = cos omega = +-1, where a zero all but cancels it
-    // (nextToHalfRateMultiple); the other at -c (alpha - 1) / (alpha + 1), which at alpha in
-    // the thousands and beyond holds what it was given for seconds, and for good once alpha
-    // overflows (a2 = -1), while the section passes next to nothing but a sliver around DC or
-    // half the rate through it. Held at largest, that pole keeps a fiftieth inside the unit
-    // circle and lets go of a state within a few hundred samples, the sliver a three-hundredth
-    // of the rate wide.
-    // Every band a stage makes at 44.1 kHz and above stays far below it (under 5), and so do
-    // the weighting curves at every rate.
-    constexpr double largest = 100.0;
+    // and alpha overflows, and infinity over infinity would put NaN into the coefficients.
+    // Held at a large finite value, alpha gives the coefficients their limits for an ever
+    // wider band instead: a section that passes next to nothing, its poles at z = 1 and
+    // z = -1, which designCookbookBiquadAt keeps inside the unit circle. Every band a stage
+    // makes at 44.1 kHz and above stays far below it (under 5), and so do the weighting
+    // curves at every rate.
+    constexpr double largest = 1e100;
     return alpha < largest ? alpha : largest;
 }
 
@@ -377,6 +374,32 @@ BiquadCoefficients withoutPoleAt (const BiquadCoefficients& q, double c) noexcep
 {
     // b0 + b1 z^-1 + b2 z^-2 = (1 - c z^-1) (b0 - c b2 z^-1), as c^2 = 1; alike for a.
     return { q.b0, -c * q.b2, 0.0, -c * q.a2, 0.0 };
+}
+
+BiquadCoefficients withPolesInside (const BiquadCoefficients& q, double margin) noexcept
+{
+    const double largest = 1.0 - margin; // the largest radius a pole keeps
+    BiquadCoefficients moved = q;
+    const double discriminant = q.a1 * q.a1 - 4.0 * q.a2;
+    if (discriminant < 0.0) // a complex pair, both at the radius sqrt (a2)
+    {
+        if (q.a2 > largest * largest)
+        {
+            moved.a1 = q.a1 * largest / std::sqrt (q.a2);
+            moved.a2 = largest * largest;
+        }
+        return moved;
+    }
+    // Real poles: the larger one without cancellation, the smaller one from their product.
+    const double larger = -0.5 * (q.a1 + std::copysign (std::sqrt (discriminant), q.a1));
+    if (! (std::abs (larger) > largest))
+        return moved;
+    const double smaller = q.a2 / larger;
+    const auto inside = [largest] (double p) { return std::abs (p) > largest ? std::copysign (largest, p) : p; };
+    const double p1 = inside (larger), p2 = inside (smaller);
+    moved.a1 = -(p1 + p2);
+    moved.a2 = p1 * p2;
+    return moved;
 }
 
 void designCookbookBiquad (Biquad& biquad, int type, double frequencyHz, double sampleRateHz,
@@ -481,7 +504,20 @@ void designCookbookBiquadAt (Biquad& biquad, int type, double omega,
     }
 
     const BiquadCoefficients section { b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0 };
-    biquad.setCoefficients (atMultiple ? withoutPoleAt (section, cs) : section);
+    // Past a quarter of the rate a band soon outgrows the rate, and its poles close in on
+    // z = 1 and z = -1 (both on the unit circle once alpha is held at its largest), while the
+    // section passes next to nothing beside them: a pole there would hold what it was given
+    // for seconds at the lowest rates, for good on the circle, and so would one the test
+    // above leaves next to c (all but cancelled by a zero, or a high-pass's at z = -1, which
+    // passes a sliver of half the rate). Kept a 250th inside the unit circle, a pole lets go
+    // of a state by a millionth within 3,500 samples, under half a second at 8 kHz; the
+    // response changes only within a few 250ths of a radian of the pole, where it passes
+    // less, and by under 0.02 dB elsewhere. Every such section a stage makes at 44.1 kHz and
+    // above keeps its poles further in (the mono maker at 20 kHz: a hundredth).
+    constexpr double poleMargin = 1.0 / 250.0;
+    const bool outgrowing = omega > 0.5 * pi && type >= cookbookLowPass && type <= cookbookPeaking;
+    const BiquadCoefficients made = atMultiple ? withoutPoleAt (section, cs) : section;
+    biquad.setCoefficients (outgrowing ? withPolesInside (made, poleMargin) : made);
 }
 
 void designMatchedLowPass (Biquad& biquad, double frequencyHz, double sampleRateHz, double q) noexcept
@@ -490,9 +526,11 @@ void designMatchedLowPass (Biquad& biquad, double frequencyHz, double sampleRate
     // the low-pass knob's top end reaches at low host rates; w below meets tan (pi / 2)
     // there, and within a few hundred-millionths under 1.5 fs nothing finite comes out.
     // Below that, corners above fs give sections flat to Nyquist within 0.06 dB, as does a
-    // corner at fs, which stands in for the higher ones and for the last millionth below.
-    constexpr double lastMillionth = 1.0 - 1e-6;
-    double corner = frequencyHz < 1.5 * lastMillionth * sampleRateHz ? frequencyHz : sampleRateHz;
+    // corner at fs, which stands in for the higher ones and for the last hundredth below:
+    // there a pole closes in on z = -1 (a 500th inside at 1.499 fs), where it would hold
+    // what it was given for seconds at the lowest rates.
+    constexpr double lastHundredth = 1.0 - 1e-2;
+    double corner = frequencyHz < 1.5 * lastHundredth * sampleRateHz ? frequencyHz : sampleRateHz;
 
     // At the corner where the prototype's gain at Nyquist, g1 below, is 1 (fs / sqrt (8 -
     // 4 / q^2), 1.06 fs for q = 0.75) alpha1 and beta1 come out as 0 / 0: NaN within a

@@ -260,9 +260,8 @@ enum CookbookType
 };
 
 /** The cookbook's alpha for a bandwidth in octaves at angular frequency omega:
-    sin omega * sinh (ln 2 / 2 * octaves * omega / sin omega), held at 100 at the most,
-    where a band at and next to half the rate (or a multiple of it) outgrows the rate: its
-    poles stay clear of the unit circle, so that every such section lets go of its state. */
+    sin omega * sinh (ln 2 / 2 * octaves * omega / sin omega), kept finite (and not NaN)
+    where it overflows at and around omega = pi and its multiples. */
 double bandwidthAlpha (double omega, double octaves) noexcept;
 
 /** Whether a second-order section with the denominator (1 + alpha) - 2 cos omega z^-1 +
@@ -279,6 +278,13 @@ bool nextToHalfRateMultiple (double omega, double cosOmega, double alpha) noexce
     without the pole at c. */
 BiquadCoefficients withoutPoleAt (const BiquadCoefficients& section, double c) noexcept;
 
+/** The section with each pole that lies nearer the unit circle than `margin` moved in along
+    its radius to that distance, the numerator kept. A pole moved from a distance d to margin
+    scales the response by |z - p| / |z - p'|: by d / margin at the pole's own frequency, by
+    no more than about 1 + margin / 2 anywhere, and next to nothing beyond a few margins from
+    it. */
+BiquadCoefficients withPolesInside (const BiquadCoefficients& section, double margin) noexcept;
+
 /** Writes the coefficients of a cookbook section at frequencyHz (states are kept).
     With useBandwidth the fourth argument is a bandwidth in octaves, else a Q.
     For the peaking and shelf types the centre or plateau gain is twice gainDb, because
@@ -289,14 +295,16 @@ void designCookbookBiquad (Biquad& biquad, int type, double frequencyHz, double 
 
 /** designCookbookBiquad with the angular frequency omega = 2 pi f / fs given directly. A
     section other than a shelf next to a multiple of half the rate (nextToHalfRateMultiple)
-    is made at the multiple, first-order (withoutPoleAt). */
+    is made at the multiple, first-order (withoutPoleAt); past a quarter of the rate, where
+    a band soon outgrows the rate, no pole of such a section lies within a 250th of the unit
+    circle (withPolesInside), so that it lets go of a state within a few thousand samples. */
 void designCookbookBiquadAt (Biquad& biquad, int type, double omega,
                              double qOrBandwidth, double gainDb, bool useBandwidth) noexcept;
 
 /** Second-order low-pass whose gain at Nyquist matches its analog prototype, so that it
     does not cramp near fs / 2: gain 1 at DC, about q at f. Valid for q > 1 / sqrt 2;
     corners of 1.5 fs and above, where the design fails, are designed at fs, and so are
-    those within a millionth below; those within a hundred-thousandth of the corner where
-    the prototype's gain at Nyquist is 1 (1.06 fs for q = 0.75), where its formulas give
-    0 / 0, are designed that far from it. */
+    those within a hundredth below, where a pole closes in on z = -1; those within a
+    hundred-thousandth of the corner where the prototype's gain at Nyquist is 1 (1.06 fs
+    for q = 0.75), where its formulas give 0 / 0, are designed that far from it. */
 void designMatchedLowPass (Biquad& biquad, double frequencyHz, double sampleRateHz, double q) noexcept;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
@@ -234,6 +235,95 @@ TEST (MatchedLowPass, StaysFiniteAndFlatWhereItsFormulasMeetZeroOverZero)
                 for (const double at : { 0.0, 0.25, 0.5, 0.75, 1.0 })
                     EXPECT_NEAR (std::abs (response (lp, at * rate / 2, rate)), 1.0, 0.01) << where() << " at " << at << " of Nyquist";
             }
+}
+
+namespace
+{
+double largestPoleRadius (const BiquadCoefficients& c)
+{
+    const std::complex<double> root = std::sqrt (std::complex<double> (c.a1 * c.a1 - 4.0 * c.a2));
+    return std::max (std::abs ((-c.a1 + root) / 2.0), std::abs ((-c.a1 - root) / 2.0));
+}
+
+double magnitude (const BiquadCoefficients& c, double omega)
+{
+    const auto z = std::polar (1.0, -omega);
+    return std::abs ((c.b0 + c.b1 * z + c.b2 * z * z) / (1.0 + c.a1 * z + c.a2 * z * z));
+}
+} // namespace
+
+// A pole moved in to the margin changes the response only next to it, where it passes less:
+// nowhere by more than about half the margin for each pole moved, and a section whose poles
+// lie further in keeps its coefficients bit for bit.
+TEST (WithPolesInside, MovesOnlyThePolesNextToTheUnitCircleAndPassesNoMore)
+{
+    constexpr double margin = 1.0 / 250.0;
+    const auto fromPoles = [] (std::complex<double> p, std::complex<double> q) {
+        return BiquadCoefficients { 0.3, -0.2, 0.1, -(p + q).real(), (p * q).real() };
+    };
+    const auto polar = [] (double r, double angle) { return std::polar (r, angle); };
+    const struct
+    {
+        const char* what;
+        BiquadCoefficients section;
+        bool moves;
+    } cases[] = {
+        { "both ends, on the circle", fromPoles (1.0, -1.0), true },
+        { "next to z = -1 and at 0.98", fromPoles (-(1.0 - 1e-4), 0.98), true },
+        { "next to z = 1 and z = -1", fromPoles (1.0 - 3e-5, -(1.0 - 2e-3)), true },
+        { "a complex pair next to the circle", fromPoles (polar (1.0 - 1e-5, 2.9), polar (1.0 - 1e-5, -2.9)), true },
+        { "just inside the margin", fromPoles (-(1.0 - 1.01 * margin), 0.5), false },
+        { "a complex pair inside", fromPoles (polar (0.99, 2.0), polar (0.99, -2.0)), false },
+    };
+    for (const auto& c : cases)
+    {
+        const auto moved = withPolesInside (c.section, margin);
+        if (! c.moves)
+        {
+            EXPECT_EQ (moved, c.section) << c.what;
+            continue;
+        }
+        EXPECT_LE (largestPoleRadius (moved), 1.0 - margin + 1e-12) << c.what;
+        EXPECT_EQ (moved.b0, c.section.b0);
+        EXPECT_EQ (moved.b1, c.section.b1);
+        EXPECT_EQ (moved.b2, c.section.b2);
+        for (int k = 1; k < 4000; ++k)
+        {
+            const double omega = 3.141592653589793 * k / 4000.0;
+            EXPECT_LE (magnitude (moved, omega), (1.0 + 1.01 * margin) * magnitude (c.section, omega)) << c.what << " at " << omega;
+        }
+    }
+}
+
+// Past a quarter of the rate the cookbook's band outgrows the rate (its bandwidth formula grows
+// without bound next to half the rate and its multiples): every section the stages make there
+// keeps its poles at least a 250th inside the unit circle, so that it lets go of a state within
+// a few thousand samples, and one whose band has outgrown the rate by far passes next to
+// nothing, as the formula's limit does.
+TEST (CookbookBiquad, ABandThatOutgrewTheRatePassesNextToNothingAndLetsGo)
+{
+    constexpr double pi = 3.141592653589793;
+    const struct
+    {
+        int type;
+        double octaves;
+    } designs[] = { { cookbookLowPass, 2.0 },  { cookbookLowPass, 3.0 },       { cookbookHighPass, 1.0 },       { cookbookHighPass, 1.84 },
+                    { cookbookHighPass, 2.4 }, { cookbookBandPassSkirt, 0.25 }, { cookbookBandPassSkirt, 0.7 }, { cookbookBandPassSkirt, 1.0 } };
+    for (const auto& d : designs)
+        for (int k = 0; k <= 2000; ++k)
+        {
+            const double omega = pi * (0.5 + 2.5 * k / 2000.0);
+            Biquad q;
+            designCookbookBiquadAt (q, d.type, omega, d.octaves, 0.0, true);
+            const auto c = q.coefficients();
+            EXPECT_LE (largestPoleRadius (c), 1.0 - 1.0 / 250.0 + 1e-12) << "type " << d.type << " at " << omega / pi << " pi";
+            if (bandwidthAlpha (omega, d.octaves) < 1e6)
+                continue;
+            double loudest = 0.0;
+            for (int i = 0; i <= 4000; ++i)
+                loudest = std::max (loudest, magnitude (c, pi * i / 4000.0));
+            EXPECT_LT (loudest, 1e-3) << "type " << d.type << ", " << d.octaves << " octaves at " << omega / pi << " pi";
+        }
 }
 
 TEST (OnePoleFilter, EachModeSettlesToItsDcGain)
