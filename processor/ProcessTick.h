@@ -80,14 +80,19 @@ public:
         the tick's lock: it must not join or leave. */
     static void withoutCallbacksOf (const void* instance, const std::function<void()>& change);
 
-    /** Message thread. Inside a client's callback, keeps `call` and runs it once that
-        callback has returned, on the same thread, with no lock of the tick held and the
-        client no longer current; anywhere else, runs it now. For calls into the host (the
-        VST3 edit controller's performEdit): the host may take a lock of its own there that
-        it holds while it deletes an instance, so no wait of ours for a callback (leave,
-        withoutCallbacksOf) may wait for the host. Whatever `call` needs it must hold
-        itself: the client may be gone by then. */
+    /** Any thread. On the thread that runs a client's callback (the message thread), inside
+        that callback, keeps `call` and runs it once the callback has returned, on the same
+        thread, with no lock of the tick held and the client no longer current; anywhere
+        else (outside a callback, or on any other thread: a host's worker restoring a state),
+        runs it now. For calls into the host (the VST3 edit controller's performEdit): the
+        host may take a lock of its own there that it holds while it deletes an instance, so
+        no wait of ours for a callback (leave, withoutCallbacksOf) may wait for the host.
+        Whatever `call` needs it must hold itself: the client may be gone by then. */
     static void afterCallback (std::function<void()> call);
+
+    /** Any thread: true inside a client's callback on this thread, where afterCallback
+        keeps its calls for later. */
+    static bool isInsideCallback();
 
     /** True while any client has joined. */
     static bool isRunning();
