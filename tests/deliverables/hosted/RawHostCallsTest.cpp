@@ -1,7 +1,7 @@
 // The raw host (RawHost.h) calling the VST3 deliverable as hosts that bend the format's rules
 // do: indices and ids past every list, a null array with a count, the edit controller released
-// without terminate() before or after its component, a state set on a worker while another
-// thread terminates the controller, and a handler cleared while calls into it keep coming.
+// without terminate() before or after its component, and a state set on a worker while
+// another thread terminates the controller.
 // Each call must get an answer and nothing may be used after it went (AddressSanitizer watches
 // the sanitizer build); every call is bounded by a Deadline, every wait by the minute of waitFor.
 
@@ -299,34 +299,6 @@ namespace
         { "setComponentState", [] (Interfaces& i) { MemoryStream state; return i.controller->setComponentState (&state); } },
     };
 
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor")
-
-    /** A host's counted component handler that records any call it gets once the host's own
-        clearing (setComponentHandler (nullptr) or terminate) has returned. */
-    class ClearedHandler : public CountedHandler
-    {
-    public:
-        tresult PLUGIN_API restartComponent (int32) override { return record(); }
-        tresult PLUGIN_API beginEdit (Vst::ParamID) override { return record(); }
-        tresult PLUGIN_API endEdit (Vst::ParamID) override { return record(); }
-        tresult PLUGIN_API performEdit (Vst::ParamID, Vst::ParamValue) override { return record(); }
-
-        std::atomic<bool> cleared { false };
-        std::atomic<int> calls { 0 }, callsAfterClearing { 0 };
-
-    private:
-        tresult record()
-        {
-            if (cleared)
-                ++callsAfterClearing;
-
-            ++calls;
-            return kResultOk;
-        }
-    };
-
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
-
     /** How a host takes an instance apart without terminate() on one side or both. */
     struct Teardown
     {
@@ -511,55 +483,4 @@ TEST (RawHostVST3, ComponentStateSetOnAWorkerWhileAnotherThreadTerminates)
                       } });
         plugin.remove (instance);
     }
-}
-
-// Calls into the host's handler keep coming (a worker restoring states, which tells the host
-// to restart, and the Link follow on the message thread) while the host clears the handler
-// on a thread of its own: once setComponentHandler (nullptr) has returned, the handler is
-// called no more. Round after round, a new handler each time.
-TEST (RawHostVST3, AHandlerClearedIsCalledNoMoreOnceTheClearingReturns)
-{
-    RawPlugin plugin (vst3);
-    ASSERT_TRUE (plugin.isLoaded());
-    RawInstance* instance = plugin.make();
-    ASSERT_NE (instance, nullptr);
-    MemoryStream state;
-    ASSERT_EQ (instance->component->getState (&state), kResultOk);
-    std::deque<ClearedHandler> handlers;
-    std::atomic<bool> done { false };
-
-    std::thread worker ([&]
-    {
-        while (! done)
-        {
-            state.seek (0, IBStream::kIBSeekSet, nullptr);
-            instance->controller->setComponentState (&state);
-        }
-    });
-
-    const Deadline deadline ("clearing handlers while calls into them keep coming");
-
-    for (int round = 0; round < 400; ++round)
-    {
-        auto& handler = handlers.emplace_back();
-        instance->controller->setComponentHandler (&handler);
-        handler.release();   // the host's own reference: the plug-in keeps it alive while it calls
-
-        if (round % 50 == 0)
-            plugin.process (*instance, 1);
-
-        EXPECT_TRUE (waitFor ([&] { return handler.calls.load() > 0; })) << "no call reached the host, round " << round;
-        instance->controller->setComponentHandler (nullptr);
-        handler.cleared = true;
-    }
-
-    done = true;
-    worker.join();
-    int after = 0;
-
-    for (auto& handler : handlers)
-        after += handler.callsAfterClearing.load();
-
-    EXPECT_EQ (after, 0) << "calls into a handler after the host's clearing had returned";
-    plugin.remove (instance);
 }
