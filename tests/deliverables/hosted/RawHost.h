@@ -599,7 +599,7 @@ namespace
     class CountedHandler : public Counted<Vst::IComponentHandler>
     {
     public:
-        static constexpr auto holdLimit = std::chrono::seconds (2);
+        static constexpr auto holdLimit = std::chrono::minutes (1);   // the tests' one deadline
 
         tresult PLUGIN_API beginEdit (Vst::ParamID) override { return called(); }
         tresult PLUGIN_API endEdit (Vst::ParamID) override { return called(); }

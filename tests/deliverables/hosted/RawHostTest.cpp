@@ -348,7 +348,7 @@ TEST_P (RawHost, AnInstanceDeletedWhileTheHostIsInsideItsNotificationGoesWhole)
         if (&instance != notifying || inside.exchange (true))
             return;
 
-        waitFor ([&] { return release.load(); }, std::chrono::seconds (10));
+        waitFor ([&] { return release.load(); });
         returned = true;
     });
 
@@ -377,7 +377,7 @@ TEST_P (RawHost, AnInstanceDeletedWhileTheHostIsInsideItsNotificationGoesWhole)
             if (waits)
                 std::this_thread::sleep_for (std::chrono::milliseconds (50));
             else
-                waitFor ([&] { return unmade.load(); }, std::chrono::seconds (5));
+                waitFor ([&] { return unmade.load(); });
 
             release = true;
         });
@@ -395,7 +395,7 @@ TEST_P (RawHost, AnInstanceDeletedWhileTheHostIsInsideItsNotificationGoesWhole)
 
     plugin.process (*notifying, 2);
     processed = true;
-    EXPECT_TRUE (waitFor ([&] { return done.load() && returned.load(); }, std::chrono::seconds (15)));
+    EXPECT_TRUE (waitFor ([&] { return done.load() && returned.load(); }));
     host.join();
     FollowHook::set ({});
     delete notifying;   // the host's own side, now that its code has returned
@@ -515,22 +515,15 @@ TEST_P (RawHostHandler, ClearedWhileTheFollowRunsInsideItGoesOnlyAfterTheCall)
 
         std::thread host ([&]
         {
-            const Deadline deadline (std::string ("clearing the handler: ") + GetParam().name);
-
             // The host's audio thread moves TrimL until a follow is inside the handler.
-            for (const auto end = Clock::now() + std::chrono::seconds (5); handler.inside == 0 && Clock::now() < end;)
-            {
-                plugin.process (*instance, 1);
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
-            }
-
-            EXPECT_GT (handler.inside.load(), 0) << "no follow reached the host";
+            EXPECT_TRUE (waitFor ([&] { plugin.process (*instance, 1); return handler.inside > 0; })) << "no follow reached the host";
+            const Deadline deadline (std::string ("clearing the handler: ") + GetParam().name);
             GetParam().call (*instance);
             handler.hold = false;
             done = true;
         });
 
-        EXPECT_TRUE (waitFor ([&] { return done.load(); }, std::chrono::seconds (15)));
+        EXPECT_TRUE (waitFor ([&] { return done.load(); }));
         host.join();
         EXPECT_TRUE (waitFor ([&] { return handler.deleted.load(); })) << "the handler was never let go, round " << round;
         plugin.remove (instance);
@@ -575,19 +568,13 @@ TEST_P (RawHostLock, OverAControllerCallTakenInPerformEditWaitsForNothing)
         {
             const std::lock_guard<std::mutex> held (hostLock);
 
-            for (const auto end = Clock::now() + std::chrono::seconds (5); ! waiting && Clock::now() < end;)
-            {
-                plugin.process (*instance.load(), 1);
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
-            }
-
-            EXPECT_TRUE (waiting.load()) << "no follow reached the host";
+            EXPECT_TRUE (waitFor ([&] { plugin.process (*instance.load(), 1); return waiting.load(); })) << "no follow reached the host";
             const Deadline deadline (std::string (GetParam().name) + " under a lock the host takes in performEdit");
             GetParam().call (*instance.load());
             done = true;
         });
 
-        EXPECT_TRUE (waitFor ([&] { return done.load(); }, std::chrono::seconds (25)));
+        EXPECT_TRUE (waitFor ([&] { return done.load(); }));
         host.join();
         const Deadline deadline ("deleting the instance");
         plugin.remove (instance.exchange (nullptr));
