@@ -29,6 +29,7 @@ set(OXLO_JUCE_PATCHES
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-factory-threads.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-controller-listens-outside-tick.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-host-calls-held.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-controller-every-call-answered.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst2-entry-keeps-message-thread.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-message-lock-outlives-its-signal.patch")
 

@@ -27,8 +27,10 @@ public:
     void follow (float trimL) noexcept;
 
     /** This instance's part of the tick (message thread): tells the host about the right
-        trim's value if the follow set it and it still holds it. What a host may do from
-        inside that notification, and while deleting this instance: see
+        trim's value if the follow set it and it still holds it (VST2: audioMasterAutomate,
+        inside this call; VST3: performEdit, once this call has returned). What a host of
+        either format may do from inside that notification, and which host locks it must
+        not hold while deleting this instance or any other (on Linux): see
         ProcessTick::Client::processTick and ProcessTick::leave. */
     void tick();
 

@@ -167,6 +167,8 @@ void ProcessTick::join (Client& client, const void* instance) { Tick::instance()
 void ProcessTick::leave (Client& client) { Tick::instance().leave (client); }
 bool ProcessTick::isRunning() { return Tick::instance().isRunning(); }
 
+bool ProcessTick::isInsideCallback() { return callsAfterCallback != nullptr; }
+
 void ProcessTick::afterCallback (std::function<void()> call)
 {
     if (callsAfterCallback != nullptr)

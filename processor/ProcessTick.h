@@ -33,17 +33,18 @@ public:
             included: the tick reads nothing of a client after its callback, and a client
             leaving from inside its own callback does not wait for itself.
 
-            The VST3 edit controller tells the host (performEdit) once the callback has
-            returned (afterCallback). The VST2 wrapper tells it (audioMasterAutomate) inside
-            the callback, around the framework's code: JUCE holds the parameter's listener
-            lock across the call and lets go of it after the host returns. So, from inside
-            a VST2 notification, a host may make instances and close any other instance,
-            but not the instance that notifies: its parameters would be deleted under
-            JUCE's lock and used after (the formats' rules forbid it too). On Linux the
-            plug-in's message thread ends with JUCE's last user, so neither may a host
-            close there the last instance JUCE counts (only possible once the notifying
-            instance's VST3 component was released before its edit controller): the
-            thread would wait for itself. */
+            The VST3 edit controller tells the host (performEdit, restartComponent) once the
+            callback has returned (afterCallback), on this same thread. The VST2 wrapper
+            tells it (audioMasterAutomate) inside the callback, around the framework's code:
+            JUCE holds the parameter's listener lock across the call and lets go of it after
+            the host returns. So, from inside a notification of either format, a host may
+            make instances and close any other instance; from inside a VST2 one not the
+            instance that notifies: its parameters would be deleted under JUCE's lock and
+            used after (the formats' rules forbid it too). On Linux, in both formats, the
+            plug-in's message thread, which makes these calls, ends with JUCE's last user,
+            so neither may a host close there the last instance JUCE counts (only possible
+            once the notifying instance's VST3 component was released before its edit
+            controller): the thread would wait for itself. */
         virtual void processTick() = 0;
 
     protected:
@@ -67,7 +68,16 @@ public:
         host inside it, so a VST2 host must not hold, while it deletes an instance, a lock
         of its own that it takes in that same instance's audioMasterAutomate: the
         notification would wait for the host's lock and the deletion for the
-        notification. */
+        notification.
+
+        The framework adds waits of its own on Linux, in both formats: it closes a VST2
+        instance, and lets go of a VST3 component's members, under the message manager's
+        lock, which waits for the message thread to end its current message, and that
+        may be the tick telling the host of any instance (audioMasterAutomate; VST3
+        performEdit or restartComponent, after the callback). So on Linux a host must
+        not hold, while it closes a VST2 instance or releases a VST3 component, a lock of
+        its own that it takes in any of those calls. Terminating, disconnecting or
+        releasing a VST3 edit controller, and clearing its handler, wait for no host. */
     static void leave (Client&);
 
     /** Any thread but the audio thread. Runs `change` while no callback of a client of
@@ -80,14 +90,19 @@ public:
         the tick's lock: it must not join or leave. */
     static void withoutCallbacksOf (const void* instance, const std::function<void()>& change);
 
-    /** Message thread. Inside a client's callback, keeps `call` and runs it once that
-        callback has returned, on the same thread, with no lock of the tick held and the
-        client no longer current; anywhere else, runs it now. For calls into the host (the
-        VST3 edit controller's performEdit): the host may take a lock of its own there that
-        it holds while it deletes an instance, so no wait of ours for a callback (leave,
-        withoutCallbacksOf) may wait for the host. Whatever `call` needs it must hold
-        itself: the client may be gone by then. */
+    /** Any thread. On the thread that runs a client's callback (the message thread), inside
+        that callback, keeps `call` and runs it once the callback has returned, on the same
+        thread, with no lock of the tick held and the client no longer current; anywhere
+        else (outside a callback, or on any other thread: a host's worker restoring a state),
+        runs it now. For calls into the host (the VST3 edit controller's performEdit): the
+        host may take a lock of its own there that it holds while it deletes an instance, so
+        no wait of ours for a callback (leave, withoutCallbacksOf) may wait for the host.
+        Whatever `call` needs it must hold itself: the client may be gone by then. */
     static void afterCallback (std::function<void()> call);
+
+    /** Any thread: true inside a client's callback on this thread, where afterCallback
+        keeps its calls for later. */
+    static bool isInsideCallback();
 
     /** True while any client has joined. */
     static bool isRunning();

@@ -130,10 +130,12 @@ TEST (ProcessTick, AChangeToAnInstanceWaitsOnlyForThatInstancesCallback)
 // A call kept from inside a callback (a VST3 edit controller's call into the host) runs on
 // the message thread once that callback has returned, and what waits for the callback
 // (withoutCallbacksOf, leave) does not wait for it: a host may hold a lock of its own over
-// those and take it in the call. Outside a callback it runs at once.
+// those and take it in the call. Outside a callback, or on another thread than the
+// callback's, it runs at once.
 TEST (ProcessTick, ACallKeptInsideACallbackRunsAfterItAndNothingWaitsForIt)
 {
     int ranAtOnce = 0;
+    EXPECT_FALSE (ProcessTick::isInsideCallback());
     ProcessTick::afterCallback ([&] { ++ranAtOnce; });
     EXPECT_EQ (ranAtOnce, 1);
 
@@ -144,13 +146,19 @@ TEST (ProcessTick, ACallKeptInsideACallbackRunsAfterItAndNothingWaitsForIt)
         if (inside.exchange (true))
             return;
 
+        EXPECT_TRUE (ProcessTick::isInsideCallback());
+        std::thread ([&] { EXPECT_FALSE (ProcessTick::isInsideCallback()); ProcessTick::afterCallback ([&] { ++ranAtOnce; }); }).join();
+        EXPECT_EQ (ranAtOnce, 2) << "a call made on another thread waited for this callback";
+
         ProcessTick::afterCallback ([&]
         {
             EXPECT_TRUE (returned.load());
+            EXPECT_FALSE (ProcessTick::isInsideCallback());
             kept = true;
 
-            // The host's call, waiting for the host's lock until the host is done.
-            for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds (5); ! left && std::chrono::steady_clock::now() < end;)
+            // The host's call, waiting for the host's lock until the host is done (a minute
+            // at most: the tests' one deadline).
+            for (auto end = std::chrono::steady_clock::now() + std::chrono::minutes (1); ! left && std::chrono::steady_clock::now() < end;)
                 std::this_thread::yield();
 
             EXPECT_TRUE (changed.load());
