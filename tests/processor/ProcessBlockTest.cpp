@@ -418,7 +418,7 @@ TEST_F (Block, SlopeChangeFadesTheOldSlopeOutAndTheNewInAcrossBlocks)
             out.push_back (changed.getSample (0, i));
     }
     EXPECT_GT (out[0], 0.45f);                 // gain 1 at the start
-    EXPECT_NEAR (out[120], 0.5f * 0.5f, 0.02f); // half way out
+    EXPECT_NEAR (out[120] / out[0], 0.5f, 0.06f); // half way out (the high-pass lets the DC go meanwhile)
     EXPECT_LT (std::abs (out[239]), 0.01f);    // fading out...
     EXPECT_EQ (out[240], 0.0f);                // ...in from 0 after the filter
     EXPECT_GT (out[479], 0.3f);
