@@ -710,6 +710,7 @@ TEST_F (ProcessorTest, AFadeCutShortByTheStageGoingOffIsDropped)
         std::function<void (Processor&)> before, after;
         bool changeWhileOff; // else one block before the stage goes off
         double toneHz;
+        bool bySkipping = false; // the channel tools skipped (hidden, with hidden sections bypassed) rather than the stage off
     };
     const auto band = [] (int type) { return [type] (Processor& p) { set (p, { type, false, 1000.0f, 0.0f }); }; };
     const auto highPass = [] (int slope) {
@@ -725,6 +726,8 @@ TEST_F (ProcessorTest, AFadeCutShortByTheStageGoingOffIsDropped)
         { "dynamic EQ, low-pass type to wide band while off", BoolParam::DynEqOn, band (3), band (1), true, 250.0 },
         { "high-pass 6 to 12 dB, cut short", BoolParam::FilterOn, highPass (1), highPass (2), false, 1000.0 },
         { "high-pass 12 to 6 dB while off", BoolParam::FilterOn, highPass (2), highPass (1), true, 1000.0 },
+        { "dynamic EQ, narrow band to low-pass type, cut short by skipping the channel tools", BoolParam::DynEqOn, band (0), band (3), false,
+          250.0, true },
     };
     for (const auto& c : cases)
     {
@@ -738,15 +741,25 @@ TEST_F (ProcessorTest, AFadeCutShortByTheStageGoingOffIsDropped)
             c.after (*p);
             runner.run ((long) blockSize, false, nullptr);
         }
-        *p->boolParams[c.stage] = false;
+        const auto switchTo = [&] (bool on) {
+            if (c.bySkipping)
+            {
+                p->globalSettings->disableParamsIfHiddenOnGUI = true;
+                p->settings[Setting::ShowPanel]->setRealValue (on ? 1.0f : 0.0f);
+            }
+            else
+                *p->boolParams[c.stage] = on;
+        };
+        switchTo (false);
         runner.run (100L * blockSize, false, nullptr);
         if (c.changeWhileOff)
             c.after (*p);
-        *p->boolParams[c.stage] = true;
+        switchTo (true);
         const auto output = runner.record (0.05);
         const auto levels = levelsPerMillisecond (output, rate);
         const auto [lowest, highest] = std::minmax_element (levels.begin(), levels.end());
         EXPECT_GE (*lowest, 0.8) << c.name << ": lowest at " << lowest - levels.begin() << " ms";
         EXPECT_LE (*highest, 1.25) << c.name << ": highest " << *highest << " at " << highest - levels.begin() << " ms";
+        p->globalSettings->disableParamsIfHiddenOnGUI = false;
     }
 }
