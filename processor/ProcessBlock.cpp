@@ -35,22 +35,95 @@ void takeTypeOnFirstRun (int& lastType, int type, int numSamples) noexcept
         lastType = type;
 }
 
-// Fades all channels out over the first half of the block and in over the second half
-// around a stage whose type changed since it last ran audio.
-template <typename Sample, typename Stage>
-void withFadeOnChange (juce::AudioBuffer<Sample>& buffer, int& lastType, int type, Stage stage)
+// Runs a stage whose type (a slope, or the dynamic EQ's type and listen) may change while
+// audio runs: run (start, length) runs what is in place over the block in stretches that end
+// where a fade's half ends. A change fades the output of what is in place out, so that the
+// states of its sections leave with it; then takeNew puts what is set in place, its sections
+// brought in from rest, and that fades in. Each half lasts half the block that brought the
+// change and at least `shortest` samples, across blocks.
+template <typename Sample, typename Differs, typename Run, typename TakeNew>
+void withSwitchFade (juce::AudioBuffer<Sample>& buffer, Processor::SwitchFade& fade, int shortest, Differs differs, Run run,
+                     TakeNew takeNew)
 {
     const int n = buffer.getNumSamples();
-    takeTypeOnFirstRun (lastType, type, n);
-    const bool changed = type != lastType && lastType != Processor::noTypeRunYet;
-    if (changed)
-        buffer.applyGainRamp (0, n / 2, Sample (1), Sample (0));
-    stage();
-    if (changed)
+    int start = 0;
+    do
     {
-        buffer.applyGainRamp (n / 2, n / 2, Sample (0), Sample (1));
-        lastType = type;
+        if (! fade.underWay() && start < n && differs())
+        {
+            fade.fadeLength = std::max (n / 2, shortest);
+            fade.fadeOut = fade.fadeLength;
+        }
+        const int fadeLeft = fade.fadeOut > 0 ? fade.fadeOut : fade.fadeIn;
+        const int length = fadeLeft > 0 ? std::min (fadeLeft, n - start) : n - start;
+        run (start, length);
+
+        const auto gain = [&fade] (int samples) { return Sample (samples) / Sample (fade.fadeLength); };
+        if (fade.fadeOut > 0)
+        {
+            buffer.applyGainRamp (start, length, gain (fade.fadeOut), gain (fade.fadeOut - length));
+            fade.fadeOut -= length;
+            if (fade.fadeOut == 0)
+            {
+                takeNew();
+                fade.fadeIn = fade.fadeLength;
+            }
+        }
+        else if (fade.fadeIn > 0)
+        {
+            const int done = fade.fadeLength - fade.fadeIn;
+            buffer.applyGainRamp (start, length, gain (done), gain (done + length));
+            fade.fadeIn -= length;
+        }
+        start += length;
+    } while (start < n);
+}
+
+// Notes whether a stage runs in a block that carries audio; true when it starts again: it ran
+// before and was off since. Its crossfade from the dry signal then begins; one cut short by the
+// stage going off is dropped. An empty block carries no audio and changes nothing.
+bool startsAgain (Processor::StageRun& stage, bool runs, int numSamples, int crossfadeLength) noexcept
+{
+    if (numSamples <= 0)
+        return false;
+    if (! runs)
+    {
+        stage.running = false;
+        stage.crossfadeLeft = 0;
+        return false;
     }
+    const bool again = stage.ran && ! stage.running;
+    stage.ran = stage.running = true;
+    if (again)
+        stage.crossfadeLength = stage.crossfadeLeft = crossfadeLength;
+    return again;
+}
+
+// Runs a stage over the block; while its crossfade lasts, the output is taken over from the
+// dry signal (the block as it came to the stage) in a straight line, so that where the two
+// are alike the level neither jumps nor gaps.
+template <typename Sample, typename Stage>
+void crossfadeFromDry (Sample* const* channels, int numChannels, int numSamples, Processor::StageRun& stage,
+                       std::vector<double>& dry, Stage runStage)
+{
+    const size_t capacity = dry.size() / 2;
+    const int length = std::min ({ stage.crossfadeLeft, numSamples, (int) capacity });
+    for (int c = 0; c < numChannels; ++c)
+        for (int i = 0; i < length; ++i)
+            dry[(size_t) c * capacity + (size_t) i] = static_cast<double> (channels[c][i]);
+    runStage();
+    if (length <= 0)
+        return;
+    const int done = stage.crossfadeLength - stage.crossfadeLeft;
+    const double step = 1.0 / static_cast<double> (stage.crossfadeLength);
+    for (int c = 0; c < numChannels; ++c)
+        for (int i = 0; i < length; ++i)
+        {
+            const double d = dry[(size_t) c * capacity + (size_t) i];
+            const double wet = static_cast<double> (channels[c][i]);
+            channels[c][i] = static_cast<Sample> (d + (wet - d) * (static_cast<double> (done + i + 1) * step));
+        }
+    stage.crossfadeLeft -= length;
 }
 
 // Runs run (channels, count) over the block in pieces of pieceLength samples: once over the
@@ -248,83 +321,116 @@ Processor::ChannelToolsRun Processor::runChannelTools (juce::AudioBuffer<Sample>
         ran.changedAudio = ran.midSide = true;
     }
 
-    if (b.disableHidden && ! b.showPanel)
-        return ran;
+    // A stage switched on again (or back from being skipped) starts from rest with what is
+    // set, and takes over from the dry signal.
+    const int crossfade = std::max (1, std::min (juce::roundToInt (stageCrossfadeSeconds * rate), (int) crossfadeDry.size() / 2));
+    const int shortestFade = juce::roundToInt (shortestSwitchFadeSeconds * rate);
+    const bool toolsRun = ! (b.disableHidden && ! b.showPanel);
 
     // A frequency that moved glides to its new value, redesigned piece by piece; the
     // designs are made only when their inputs change.
-    if (boolParam (BoolParam::FilterOn))
+    const bool filtersOn = toolsRun && boolParam (BoolParam::FilterOn);
+    const int hpfType = choiceParam (ChoiceParam::FilterHPFtype);
+    const int lpfType = choiceParam (ChoiceParam::FilterLPFtype);
+    if (startsAgain (filtersRun, filtersOn, n, crossfade))
+    {
+        ChannelFilter::restSectionsBroughtIn (ChannelFilter::off, hpfType, hpfOnePole, hpfBiquad1, hpfBiquad2);
+        ChannelFilter::restSectionsBroughtIn (ChannelFilter::off, lpfType, lpfOnePole, lpfBiquad1, lpfBiquad2);
+        lastFilterTypes[0] = hpfType;
+        lastFilterTypes[1] = lpfType;
+        hpfSwitch = lpfSwitch = {};
+        hpfGlide = lpfGlide = {};
+    }
+    if (filtersOn)
     {
         ran.changedAudio = true;
-        const int hpfType = choiceParam (ChoiceParam::FilterHPFtype);
-        const int lpfType = choiceParam (ChoiceParam::FilterLPFtype);
         const float hpf = floatParam (FloatParam::FilterHPF);
         const float lpf = floatParam (FloatParam::FilterLPF);
         const bool highPassStill = hpfGlide.arrived (hpf, sampleRateF);
         const bool lowPassStill = lpfGlide.arrived (lpf, sampleRateF);
         const int pieceLength = highPassStill && lowPassStill ? n : FrequencyGlide::pieceLength (sampleRateF);
+        // Each runs the slope in place, which during a slope fade is not yet (or no longer) the one set.
         const auto designHighPass = [&] (int length) {
+            const int slope = lastFilterTypes[0];
             const auto f = static_cast<float> (hpfGlide.advance (hpf, sampleRateF, length));
-            if (hpfDesignedFor.changed (hpfType, f, sampleRateF))
-                ChannelFilter::designHighPass (hpfType, f, sampleRateF, hpfOnePole, hpfBiquad1, hpfBiquad2);
+            if (hpfDesignedFor.changed (slope, f, sampleRateF))
+                ChannelFilter::designHighPass (slope, f, sampleRateF, hpfOnePole, hpfBiquad1, hpfBiquad2);
         };
         const auto designLowPass = [&] (int length) {
+            const int slope = lastFilterTypes[1];
             const auto f = static_cast<float> (lpfGlide.advance (lpf, sampleRateF, length));
-            if (lpfDesignedFor.changed (lpfType, f, sampleRateF))
-                ChannelFilter::designLowPass (lpfType, f, sampleRateF, lpfOnePole, lpfBiquad1, lpfBiquad2);
+            if (lpfDesignedFor.changed (slope, f, sampleRateF))
+                ChannelFilter::designLowPass (slope, f, sampleRateF, lpfOnePole, lpfBiquad1, lpfBiquad2);
         };
         const auto processHighPass = [&] (Sample* const* piece, int length) {
-            ChannelFilter::process (hpfType, hpfOnePole, hpfBiquad1, hpfBiquad2, piece, b.numChannels, length);
+            ChannelFilter::process (lastFilterTypes[0], hpfOnePole, hpfBiquad1, hpfBiquad2, piece, b.numChannels, length);
         };
         const auto processLowPass = [&] (Sample* const* piece, int length) {
-            ChannelFilter::process (lpfType, lpfOnePole, lpfBiquad1, lpfBiquad2, piece, b.numChannels, length);
+            ChannelFilter::process (lastFilterTypes[1], lpfOnePole, lpfBiquad1, lpfBiquad2, piece, b.numChannels, length);
         };
-
         takeTypeOnFirstRun (lastFilterTypes[0], hpfType, n);
         takeTypeOnFirstRun (lastFilterTypes[1], lpfType, n);
-        if (hpfType == lastFilterTypes[0] && lpfType == lastFilterTypes[1])
-        {
-            // No fade between them: both filters in one loop.
-            inPieces (channels, b.numChannels, n, pieceLength, [&] (Sample* const* piece, int length) {
-                designHighPass (length);
-                designLowPass (length);
-                if (! ChannelFilter::processTogether (hpfType, hpfOnePole, hpfBiquad1, hpfBiquad2, lpfType, lpfOnePole, lpfBiquad1,
-                                                      lpfBiquad2, piece, b.numChannels, length))
-                {
-                    processHighPass (piece, length);
-                    processLowPass (piece, length);
-                }
-            });
-        }
-        else
-        {
-            withFadeOnChange (buffer, lastFilterTypes[0], hpfType, [&] {
+        crossfadeFromDry (channels, b.numChannels, n, filtersRun, crossfadeDry, [&] {
+            if (hpfType == lastFilterTypes[0] && lpfType == lastFilterTypes[1] && ! hpfSwitch.underWay() && ! lpfSwitch.underWay())
+            {
+                // No fade between them: both filters in one loop.
                 inPieces (channels, b.numChannels, n, pieceLength, [&] (Sample* const* piece, int length) {
                     designHighPass (length);
-                    processHighPass (piece, length);
-                });
-            });
-            withFadeOnChange (buffer, lastFilterTypes[1], lpfType, [&] {
-                inPieces (channels, b.numChannels, n, pieceLength, [&] (Sample* const* piece, int length) {
                     designLowPass (length);
-                    processLowPass (piece, length);
+                    if (! ChannelFilter::processTogether (hpfType, hpfOnePole, hpfBiquad1, hpfBiquad2, lpfType, lpfOnePole, lpfBiquad1,
+                                                          lpfBiquad2, piece, b.numChannels, length))
+                    {
+                        processHighPass (piece, length);
+                        processLowPass (piece, length);
+                    }
                 });
-            });
-        }
+                return;
+            }
+            const auto inStretch = [&] (int start, int length, auto design, auto process) {
+                Sample* const from[2] = { channels[0] + start, b.numChannels > 1 ? channels[1] + start : nullptr };
+                inPieces (from, b.numChannels, length, pieceLength, [&] (Sample* const* piece, int count) {
+                    design (count);
+                    process (piece, count);
+                });
+            };
+            withSwitchFade (
+                buffer, hpfSwitch, shortestFade, [&] { return hpfType != lastFilterTypes[0]; },
+                [&] (int start, int length) { inStretch (start, length, designHighPass, processHighPass); },
+                [&] {
+                    ChannelFilter::restSectionsBroughtIn (lastFilterTypes[0], hpfType, hpfOnePole, hpfBiquad1, hpfBiquad2);
+                    lastFilterTypes[0] = hpfType;
+                });
+            withSwitchFade (
+                buffer, lpfSwitch, shortestFade, [&] { return lpfType != lastFilterTypes[1]; },
+                [&] (int start, int length) { inStretch (start, length, designLowPass, processLowPass); },
+                [&] {
+                    ChannelFilter::restSectionsBroughtIn (lastFilterTypes[1], lpfType, lpfOnePole, lpfBiquad1, lpfBiquad2);
+                    lastFilterTypes[1] = lpfType;
+                });
+        });
     }
 
-    if (boolParam (BoolParam::DynEqOn))
+    const bool eqOn = toolsRun && boolParam (BoolParam::DynEqOn);
+    const int eqType = choiceParam (ChoiceParam::DynEqType);
+    const bool listen = boolParam (BoolParam::DynEqListen);
+    int& typeInPlace = lastFilterTypes[2];
+    auto& inPlace = dynEqSwitch;
+    if (startsAgain (dynEqRun, eqOn, n, crossfade))
+    {
+        dynamicEq.rest();
+        inPlace = {};
+        typeInPlace = eqType;
+        inPlace.listen = listen;
+        dynEqGlide = {};
+    }
+    if (eqOn)
     {
         ran.changedAudio = true;
-        const int eqType = choiceParam (ChoiceParam::DynEqType);
         // One frequency designs both the detector and the bell.
         const double frequency = floatParam (FloatParam::DynEqFreq);
         const float depth = floatParam (FloatParam::DynEqDepth);
-        const bool listen = boolParam (BoolParam::DynEqListen);
         const auto eqRate = static_cast<float> (rate);
         const int pieceLength = dynEqGlide.arrived (frequency, eqRate) ? n : FrequencyGlide::pieceLength (eqRate);
-        int& typeInPlace = lastFilterTypes[2];
-        auto& inPlace = dynEqSwitch;
         if (typeInPlace == noTypeRunYet && n > 0)
         {
             typeInPlace = eqType; // the first audio through the band runs as set
@@ -337,53 +443,35 @@ Processor::ChannelToolsRun Processor::runChannelTools (juce::AudioBuffer<Sample>
                 dynamicEq.processBlock (piece, b.numChannels, count);
             });
         };
-        // The set-up in place runs in stretches that end where a fade's half ends. A change
-        // fades the output of what ran out, so that its filters' states leave with it, and the
-        // new set-up in from rest.
-        int start = 0;
-        do
-        {
-            const bool fading = inPlace.fadeOut > 0 || inPlace.fadeIn > 0;
-            if (! fading && start < n && (eqType != typeInPlace || listen != inPlace.listen))
-            {
-                inPlace.fadeLength = std::max (n / 2, juce::roundToInt (shortestDynEqFadeSeconds * rate));
-                inPlace.fadeOut = inPlace.fadeLength;
-            }
-            const int fadeLeft = inPlace.fadeOut > 0 ? inPlace.fadeOut : inPlace.fadeIn;
-            const int length = fadeLeft > 0 ? std::min (fadeLeft, n - start) : n - start;
-            run (start, length);
-
-            const auto gain = [&inPlace] (int samples) { return Sample (samples) / Sample (inPlace.fadeLength); };
-            if (inPlace.fadeOut > 0)
-            {
-                buffer.applyGainRamp (start, length, gain (inPlace.fadeOut), gain (inPlace.fadeOut - length));
-                inPlace.fadeOut -= length;
-                if (inPlace.fadeOut == 0)
-                {
+        // A change of type or listen rests the detectors and bells (the envelopes and gains go on).
+        crossfadeFromDry (channels, b.numChannels, n, dynEqRun, crossfadeDry, [&] {
+            withSwitchFade (
+                buffer, inPlace, shortestFade,
+                [&] { return eqType != typeInPlace || listen != inPlace.listen; }, run,
+                [&] {
                     dynamicEq.restFilters();
                     typeInPlace = eqType;
                     inPlace.listen = listen;
-                    inPlace.fadeIn = inPlace.fadeLength;
-                }
-            }
-            else if (inPlace.fadeIn > 0)
-            {
-                const int done = inPlace.fadeLength - inPlace.fadeIn;
-                buffer.applyGainRamp (start, length, gain (done), gain (done + length));
-                inPlace.fadeIn -= length;
-            }
-            start += length;
-        } while (start < n);
+                });
+        });
     }
 
-    if (boolParam (BoolParam::MonoMakerOn) && ! b.mono && ! b.forceMono)
+    const bool monoMakerOn = toolsRun && boolParam (BoolParam::MonoMakerOn) && ! b.mono && ! b.forceMono;
+    if (startsAgain (monoMakerRun, monoMakerOn, n, crossfade))
+    {
+        monoMaker.crossover.states[0] = monoMaker.crossover.states[1] = {};
+        monoMakerGlide = {};
+    }
+    if (monoMakerOn)
     {
         const double frequency = floatParam (FloatParam::MonoMakerFreq);
         const float amount = floatParam (FloatParam::MonoMakerAmountPct);
         const int pieceLength = monoMakerGlide.arrived (frequency, rate) ? n : FrequencyGlide::pieceLength (rate);
-        inPieces (channels, b.numChannels, n, pieceLength, [&] (Sample* const* piece, int length) {
-            monoMaker.setup (monoMakerGlide.advance (frequency, rate, length), rate, amount, 1.0);
-            monoMaker.processBlock (piece, length);
+        crossfadeFromDry (channels, b.numChannels, n, monoMakerRun, crossfadeDry, [&] {
+            inPieces (channels, b.numChannels, n, pieceLength, [&] (Sample* const* piece, int length) {
+                monoMaker.setup (monoMakerGlide.advance (frequency, rate, length), rate, amount, 1.0);
+                monoMaker.processBlock (piece, length);
+            });
         });
         ran.changedAudio = ran.monoMaker = true;
     }

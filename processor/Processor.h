@@ -24,6 +24,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 /** The plug-in's audio processor: one per plug-in instance, created by
     createPluginFilter and owned by the format wrapper.
@@ -282,20 +283,47 @@ public:
     // High-pass slope, low-pass slope and dynamic-EQ type that last ran audio through their stage.
     int lastFilterTypes[3] { noTypeRunYet, noTypeRunYet, noTypeRunYet };
 
-    /** The dynamic EQ's listen switch in place beside its type (lastFilterTypes[2]), and the
-        fade of a change to either while audio runs, which may last several blocks: what is in
-        place fades out, the band's filters start again from rest with what is set, and that
-        fades in, each over half the block that brought the change and at least
-        shortestDynEqFadeSeconds. */
-    struct DynEqSwitch
+    /** The fade of a change of a stage's type (a slope, or the dynamic EQ's type or listen)
+        while audio runs, which may last several blocks: what is in place fades out, the
+        sections the new type brings in start from rest, and that fades in, each over half the
+        block that brought the change and at least shortestSwitchFadeSeconds. */
+    struct SwitchFade
     {
-        bool listen = false;
         int fadeLength = 0; // samples of each half of the fade under way
         int fadeOut = 0;    // samples of the fade-out still to come
         int fadeIn = 0;     // samples of the fade-in still to come
+
+        bool underWay() const noexcept { return fadeOut > 0 || fadeIn > 0; }
     };
-    static constexpr double shortestDynEqFadeSeconds = 0.005;
+
+    /** The dynamic EQ's listen switch in place beside its type (lastFilterTypes[2]), and the
+        fade of a change to either. */
+    struct DynEqSwitch : SwitchFade
+    {
+        bool listen = false;
+    };
+    static constexpr double shortestSwitchFadeSeconds = 0.005;
     DynEqSwitch dynEqSwitch;
+    SwitchFade hpfSwitch, lpfSwitch; // the slope fades of the high-pass and the low-pass
+
+    /** Whether a stage (the filters, the dynamic EQ, the mono maker) runs, and the crossfade
+        after it was switched on again: a stage that ran before and was off (or skipped) for
+        audio since starts from rest, with its type and listen as set, and its output takes
+        over from the dry signal over stageCrossfadeSeconds. What it held when it went off, a
+        fade cut short included, is not the signal's now. The first audio through a stage that
+        never ran runs as set, with no crossfade, as it always did. */
+    struct StageRun
+    {
+        bool ran = false;     // audio ran through it since the channel tools were last reset
+        bool running = false; // it ran in the last block that carried audio
+        int crossfadeLength = 0;
+        int crossfadeLeft = 0; // samples of the crossfade from the dry signal still to come
+    };
+    static constexpr double stageCrossfadeSeconds = 0.005;
+    StageRun filtersRun, dynEqRun, monoMakerRun;
+    /** The dry signal of both channels over a crossfade, made for the longest one (at the
+        highest rate supported) when the processor is made. */
+    std::vector<double> crossfadeDry;
     TrimSmoother leftTrimSmoother, rightTrimSmoother;
     OnePoleFilter hpfOnePole;
     Biquad hpfBiquad1, hpfBiquad2;

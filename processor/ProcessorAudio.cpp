@@ -36,6 +36,7 @@ void Processor::resetAudioPath()
         filter = {};
 
     resetChannelTools();
+    crossfadeDry.assign (2 * (size_t) std::lround (stageCrossfadeSeconds * highestSampleRate), 0.0);
     blockDesigns = {};
 
     // Sized here too, so that a block arriving before any preparation finds a window.
@@ -65,6 +66,8 @@ void Processor::resetChannelTools() noexcept
     hpfGlide = lpfGlide = dynEqGlide = monoMakerGlide = {};
     std::fill (std::begin (lastFilterTypes), std::end (lastFilterTypes), noTypeRunYet);
     dynEqSwitch = {};
+    hpfSwitch = lpfSwitch = {};
+    filtersRun = dynEqRun = monoMakerRun = {};
 }
 
 void Processor::updateBallistics()

@@ -169,6 +169,34 @@ bool processTogether (int hpSlope, OnePoleFilter& hpOnePole, Biquad& hp1, Biquad
     return processBoth (hpSlope, hpOnePole, hp1, hp2, lpSlope, lpOnePole, lp1, lp2, channels, numChannels, numSamples);
 }
 
+void restSectionsBroughtIn (int from, int to, OnePoleFilter& onePole, Biquad& biquad1, Biquad& biquad2) noexcept
+{
+    enum Section : unsigned
+    {
+        onePoleAlone = 1,
+        firstBiquad = 2,
+        onePoleAfter = 4,
+        secondBiquad = 8
+    };
+    const auto sections = [] (int slope) -> unsigned {
+        switch (slope)
+        {
+            case slope6dB: return onePoleAlone;
+            case slope12dB: return firstBiquad;
+            case slope18dB: return firstBiquad | onePoleAfter;
+            case slope24dB: return firstBiquad | secondBiquad;
+            default: return 0;
+        }
+    };
+    const unsigned broughtIn = sections (to) & ~sections (from);
+    if ((broughtIn & (onePoleAlone | onePoleAfter)) != 0)
+        onePole.state[0] = onePole.state[1] = 0.0;
+    if ((broughtIn & firstBiquad) != 0)
+        biquad1.states[0] = biquad1.states[1] = {};
+    if ((broughtIn & secondBiquad) != 0)
+        biquad2.states[0] = biquad2.states[1] = {};
+}
+
 void designHighPass (int slope, float frequencyHz, double sampleRateHz,
                      OnePoleFilter& onePole, Biquad& biquad1, Biquad& biquad2) noexcept
 {

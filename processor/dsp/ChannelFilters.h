@@ -5,7 +5,8 @@
 /** The high-pass and low-pass of the channel tools. The slope (0 "OFF", 1 "6dB", 2 "12dB",
     3 "18dB", 4 "24dB") chooses which of three stages run; the stages are redesigned at
     frequencyHz on every call and then run over the whole block in place, channel 0 only
-    when numChannels is 1. States persist between calls, also while a slope is off. */
+    when numChannels is 1. States persist between calls; a section that a new slope brings in
+    starts from rest (restSectionsBroughtIn). */
 namespace ChannelFilter
 {
 enum Slope
@@ -28,6 +29,12 @@ void designHighPass (int slope, float frequencyHz, double sampleRateHz,
                      OnePoleFilter& onePole, Biquad& biquad1, Biquad& biquad2) noexcept;
 void designLowPass (int slope, float frequencyHz, double sampleRateHz,
                     OnePoleFilter& onePole, Biquad& biquad1, Biquad& biquad2) noexcept;
+
+/** Puts the sections that the slope `to` runs and the slope `from` did not back to rest:
+    what they hold is from before they last stopped, not the signal's now. The one-pole counts
+    as another section at 6 dB (alone, at the corner) than at 18 dB (after the biquad, an
+    octave and a half lower). From off, every section of `to` rests. */
+void restSectionsBroughtIn (int from, int to, OnePoleFilter& onePole, Biquad& biquad1, Biquad& biquad2) noexcept;
 
 /** Runs the stages of the slope in order: the 6 dB one-pole alone, or the first biquad
     followed by the one-pole (18 dB) or the second biquad (24 dB). */

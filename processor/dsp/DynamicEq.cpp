@@ -350,7 +350,7 @@ void DynamicEq::restartChannel (int channel) noexcept
     detectors[channel].states[0] = {};
     bells[channel].rest(); // coefficients made for a gain that went bad are made again
     envelopes[channel].value = 0.0;
-    gainSmoothers[channel].value = LevelFollower {}.value;
+    gainSmoothers[channel].value = restingGain;
     output[channel] = 0.0;
     if (! std::isfinite (gain))
         gain = gainSmoothers[channel].value;
@@ -362,5 +362,16 @@ void DynamicEq::restFilters() noexcept
     {
         detectors[k].states[0] = {};
         bells[k].rest();
+    }
+}
+
+void DynamicEq::rest() noexcept
+{
+    restFilters();
+    for (int k = 0; k < 2; ++k)
+    {
+        envelopes[k].value = 0.0;
+        gainSmoothers[k].value = restingGain;
+        output[k] = 0.0;
     }
 }

@@ -101,13 +101,16 @@ struct DynamicEq
     double depth = 0.0;         // 0 to 1
     double slope = 0.0;         // dB of gain change per dB above the threshold: -0.5 at depth 0, -0.952 at 1
     double thresholdDb = -50.0; // 0 dBFS at depth 0 down to -40 dBFS at depth 1
-    double gain = 0.0;          // smaller of the channels' smoothed gains; starts at 0, so the band fades in
+    double gain = 0.0;          // smaller of the channels' smoothed gains; 0 until the band first runs
     double output[2] {};        // last output sample per channel
     bool listen = false;
     Biquad detectors[2];        // each uses its first state
     DynamicBell bells[2];
     LevelFollower envelopes[2];
-    LevelFollower gainSmoothers[2];
+    /** A band at rest reduces nothing: its gains start at 1, as those of a band that heard
+        nothing for a while, so that a fresh band acts as one that ran in silence. */
+    static constexpr double restingGain = 1.0;
+    LevelFollower gainSmoothers[2] { { restingGain }, { restingGain } };
     DesignInputs<double, double, double, bool, int> designedFor; // the inputs of the last setup
     DesignedValue<double, double> quietLevel;                   // envelope level far below thresholdDb
 
@@ -129,4 +132,8 @@ struct DynamicEq
         the envelopes and gains go on. For a switch of type or listen: what the set-up before
         left in them is not the new set-up's to release. */
     void restFilters() noexcept;
+
+    /** The whole band back to rest, both channels, as a fresh band's, its design kept: for a
+        band switched on again, which holds nothing from before it went off. */
+    void rest() noexcept;
 };

@@ -13,6 +13,7 @@
 #include <deque>
 #include <random>
 #include <sstream>
+#include <vector>
 
 namespace
 {
@@ -150,8 +151,18 @@ struct Reference
     bool holdRequest = false, peakRequest = false, readoutRequest = false;
     double dynEqGain = 0.0;
     int lastFilterTypes[3] {};
-    bool listenInPlace = false;                // beside the dynamic EQ's type in place
-    int eqFadeLength = 0, eqFadeOut = 0, eqFadeIn = 0; // its switch's fade, across blocks
+    bool listenInPlace = false; // beside the dynamic EQ's type in place
+    struct Fade
+    {
+        int length = 0, out = 0, in = 0; // a switch's fade, across blocks
+    };
+    Fade fades[3]; // of the high-pass's slope, the low-pass's slope, the dynamic EQ's type and listen
+    struct StageRun
+    {
+        bool ran = false, running = false;
+        int length = 0, left = 0; // the crossfade from the dry signal after a switch-on
+    };
+    StageRun stageRuns[3]; // the filters, the dynamic EQ, the mono maker
     bool trimsStarted = false;
 
     double rate = 44100.0;
@@ -163,7 +174,7 @@ struct Reference
     Biquad hpfBiquad1, hpfBiquad2, lpfBiquad1, lpfBiquad2;
     DynamicEq eq; // coefficients from its setup; the states below
     Biquad detectors[2];
-    Follower envelopes[2], gainSmoothers[2];
+    Follower envelopes[2], gainSmoothers[2] { { 1.0 }, { 1.0 } }; // a band at rest reduces nothing
     Bell bells[2];
     MonoMaker monoMaker;
     FrequencyGlide hpfGlide, lpfGlide, eqGlide, monoGlide;
@@ -179,6 +190,9 @@ struct Reference
         for (int k = 0; k < 3; ++k)
             lastFilterTypes[k] = p.lastFilterTypes[k];
         listenInPlace = p.dynEqSwitch.listen;
+        const Processor::StageRun* stages[] = { &p.filtersRun, &p.dynEqRun, &p.monoMakerRun };
+        for (int k = 0; k < 3; ++k)
+            stageRuns[k] = { stages[k]->ran, stages[k]->running, stages[k]->crossfadeLength, stages[k]->crossfadeLeft };
         trimsStarted = p.leftTrimSmoother.started;
         smoothL = p.leftTrimSmoother.value;
         smoothR = p.rightTrimSmoother.value;
@@ -323,18 +337,67 @@ struct Reference
                 data[1][i] = Sample (gainM) * m - Sample (gainS) * s;
             }
 
-        const auto fade = [&] (int& last, int type, auto stage) {
-            if (last == Processor::noTypeRunYet && numSamples > 0)
-                last = type; // the first audio through a stage runs as set
-            const bool changed = type != last && last != Processor::noTypeRunYet;
-            if (changed)
-                buffer.applyGainRamp (0, numSamples / 2, Sample (1), Sample (0));
-            stage();
-            if (changed)
+        // A switch of type: what is in place fades out, what is set comes in and fades in, each
+        // over half the block that brought the change and at least 5 ms, across blocks.
+        const auto withFade = [&] (Fade& f, auto differs, auto stretch, auto takeNew) {
+            int start = 0;
+            do
             {
-                buffer.applyGainRamp (numSamples / 2, numSamples / 2, Sample (0), Sample (1));
-                last = type;
+                if (f.out == 0 && f.in == 0 && start < numSamples && differs())
+                    f.out = f.length = std::max (numSamples / 2, juce::roundToInt (0.005 * rate));
+                const int left = f.out > 0 ? f.out : f.in;
+                const int count = left > 0 ? std::min (left, numSamples - start) : numSamples - start;
+                stretch (start, count);
+                const auto gain = [&f] (int samples) { return Sample (samples) / Sample (f.length); };
+                if (f.out > 0)
+                {
+                    buffer.applyGainRamp (start, count, gain (f.out), gain (f.out - count));
+                    if ((f.out -= count) == 0)
+                    {
+                        takeNew();
+                        f.in = f.length;
+                    }
+                }
+                else if (f.in > 0)
+                {
+                    buffer.applyGainRamp (start, count, gain (f.length - f.in), gain (f.length - f.in + count));
+                    f.in -= count;
+                }
+                start += count;
+            } while (start < numSamples);
+        };
+        // A stage that ran before and was off for audio since starts again from rest, and its
+        // output takes over from the dry signal in a straight line over 5 ms.
+        const int crossfadeLength = std::max (1, juce::roundToInt (0.005 * rate));
+        const auto startsAgain = [&] (StageRun& r, bool runs) {
+            if (numSamples == 0)
+                return false;
+            if (! runs)
+            {
+                r.running = false;
+                r.left = 0;
+                return false;
             }
+            const bool again = r.ran && ! r.running;
+            r.ran = r.running = true;
+            if (again)
+                r.length = r.left = crossfadeLength;
+            return again;
+        };
+        const auto crossfade = [&] (StageRun& r, auto stage) {
+            const int count = std::min (r.left, numSamples);
+            std::vector<double> dry[2];
+            for (int ch = 0; ch < numChannels; ++ch)
+                for (int i = 0; i < count; ++i)
+                    dry[ch].push_back ((double) data[ch][i]);
+            stage();
+            for (int ch = 0; ch < numChannels; ++ch)
+                for (int i = 0; i < count; ++i)
+                {
+                    const double t = (double) (r.length - r.left + i + 1) / (double) r.length;
+                    data[ch][i] = (Sample) (dry[ch][(size_t) i] + ((double) data[ch][i] - dry[ch][(size_t) i]) * t);
+                }
+            r.left -= count;
         };
         int pieceStart = 0, pieceLength = numSamples; // the piece of the block a stage runs over
         const auto run = [&] (auto&& perSample) {
@@ -352,90 +415,143 @@ struct Reference
             if (slope == 4)
                 run ([&] (double x, int ch) { return b2.processSample (x, ch); });
         };
+        // Sections a new slope brings in start from rest; the one-pole alone (6 dB) and after
+        // the biquad (18 dB) count as two.
+        const auto restBroughtIn = [] (int from, int to, OnePoleFilter& onePole, Biquad& b1, Biquad& b2) {
+            const auto uses = [] (int slope, int section) {
+                switch (section)
+                {
+                    case 0: return slope == 1;
+                    case 1: return slope >= 2 && slope <= 4;
+                    case 2: return slope == 3;
+                    default: return slope == 4;
+                }
+            };
+            const auto broughtIn = [&] (int section) { return uses (to, section) && ! uses (from, section); };
+            if (broughtIn (0) || broughtIn (2))
+                onePole.state[0] = onePole.state[1] = 0.0;
+            if (broughtIn (1))
+                b1.states[0] = b1.states[1] = {};
+            if (broughtIn (3))
+                b2.states[0] = b2.states[1] = {};
+        };
 
-        if (! (disableHidden && ! showPanel))
+        const bool toolsRun = ! (disableHidden && ! showPanel);
+        const int hp = choice (ChoiceParam::FilterHPFtype), lp = choice (ChoiceParam::FilterLPFtype);
+        const bool filtersOn = toolsRun && boolParam (BoolParam::FilterOn);
+        if (startsAgain (stageRuns[0], filtersOn))
         {
-            if (boolParam (BoolParam::FilterOn))
-            {
-                const int hp = choice (ChoiceParam::FilterHPFtype), lp = choice (ChoiceParam::FilterLPFtype);
-                fade (lastFilterTypes[0], hp, [&] {
-                    inGlidePieces (hpfGlide, floatParam (FloatParam::FilterHPF), rateF, numSamples, [&] (int first, int count, double f) {
-                        pieceStart = first;
-                        pieceLength = count;
-                        ChannelFilter::designHighPass (hp, (float) f, rateF, hpfOnePole, hpfBiquad1, hpfBiquad2);
-                        filter (hp, hpfOnePole, hpfBiquad1, hpfBiquad2);
-                    });
-                });
-                fade (lastFilterTypes[1], lp, [&] {
-                    inGlidePieces (lpfGlide, floatParam (FloatParam::FilterLPF), rateF, numSamples, [&] (int first, int count, double f) {
-                        pieceStart = first;
-                        pieceLength = count;
-                        ChannelFilter::designLowPass (lp, (float) f, rateF, lpfOnePole, lpfBiquad1, lpfBiquad2);
-                        filter (lp, lpfOnePole, lpfBiquad1, lpfBiquad2);
-                    });
-                });
-            }
-            if (boolParam (BoolParam::DynEqOn))
-            {
-                // A switch of type or listen: what is in place fades out, the filters restart
-                // from rest with what is set, and that fades in, each over half the block that
-                // brought the change and at least 5 ms, across blocks.
-                const int type = choice (ChoiceParam::DynEqType);
-                const bool listen = boolParam (BoolParam::DynEqListen);
-                if (lastFilterTypes[2] == Processor::noTypeRunYet && numSamples > 0)
-                {
-                    lastFilterTypes[2] = type;
-                    listenInPlace = listen;
-                }
-                int start = 0;
-                do
-                {
-                    if (eqFadeOut == 0 && eqFadeIn == 0 && start < numSamples && (type != lastFilterTypes[2] || listen != listenInPlace))
-                        eqFadeOut = eqFadeLength = std::max (numSamples / 2, juce::roundToInt (0.005 * rate));
-                    const int left = eqFadeOut > 0 ? eqFadeOut : eqFadeIn;
-                    const int count = left > 0 ? std::min (left, numSamples - start) : numSamples - start;
-                    inGlidePieces (eqGlide, floatParam (FloatParam::DynEqFreq), (float) rate, count, [&] (int first, int length, double f) {
-                        dynamicEqBlock (p, lastFilterTypes[2], listenInPlace, f, data, numChannels, start + first, length);
-                    });
-                    const auto gain = [this] (int samples) { return Sample (samples) / Sample (eqFadeLength); };
-                    if (eqFadeOut > 0)
-                    {
-                        buffer.applyGainRamp (start, count, gain (eqFadeOut), gain (eqFadeOut - count));
-                        if ((eqFadeOut -= count) == 0)
-                        {
-                            for (int k = 0; k < 2; ++k)
-                            {
-                                detectors[k].states[0] = {};
-                                bells[k].rest();
-                            }
-                            lastFilterTypes[2] = type;
-                            listenInPlace = listen;
-                            eqFadeIn = eqFadeLength;
-                        }
-                    }
-                    else if (eqFadeIn > 0)
-                    {
-                        buffer.applyGainRamp (start, count, gain (eqFadeLength - eqFadeIn), gain (eqFadeLength - eqFadeIn + count));
-                        eqFadeIn -= count;
-                    }
-                    start += count;
-                } while (start < numSamples);
-            }
-            if (boolParam (BoolParam::MonoMakerOn) && ! isMono && ! forceMono)
-            {
-                inGlidePieces (monoGlide, floatParam (FloatParam::MonoMakerFreq), rate, numSamples, [&] (int first, int count, double f) {
-                monoMaker.setup (f, rate, floatParam (FloatParam::MonoMakerAmountPct), 1.0);
-                for (int i = first; i < first + count; ++i)
-                {
-                    const double l = data[0][i], r = data[1][i];
-                    const double hL = monoMaker.crossover.processSample (l, 0), hR = monoMaker.crossover.processSample (r, 1);
-                    const double lL = l - hL, lR = r - hR, mo = (lL + lR) * 0.5;
-                    data[0][i] = (Sample) (hL + lL + (mo - lL) * monoMaker.amount);
-                    data[1][i] = (Sample) (hR + lR + (mo - lR) * monoMaker.amount);
-                }
-                });
-            }
+            restBroughtIn (0, hp, hpfOnePole, hpfBiquad1, hpfBiquad2);
+            restBroughtIn (0, lp, lpfOnePole, lpfBiquad1, lpfBiquad2);
+            lastFilterTypes[0] = hp;
+            lastFilterTypes[1] = lp;
+            fades[0] = fades[1] = {};
+            hpfGlide = lpfGlide = {};
         }
+        if (filtersOn)
+            crossfade (stageRuns[0], [&] {
+                for (int k = 0; k < 2; ++k)
+                {
+                    const int slope = k == 0 ? hp : lp;
+                    if (lastFilterTypes[k] == Processor::noTypeRunYet && numSamples > 0)
+                        lastFilterTypes[k] = slope; // the first audio through a stage runs as set
+                }
+                const auto highPass = [&] (int start, int count) {
+                    inGlidePieces (hpfGlide, floatParam (FloatParam::FilterHPF), rateF, count, [&] (int first, int length, double f) {
+                        pieceStart = start + first;
+                        pieceLength = length;
+                        ChannelFilter::designHighPass (lastFilterTypes[0], (float) f, rateF, hpfOnePole, hpfBiquad1, hpfBiquad2);
+                        filter (lastFilterTypes[0], hpfOnePole, hpfBiquad1, hpfBiquad2);
+                    });
+                };
+                const auto lowPass = [&] (int start, int count) {
+                    inGlidePieces (lpfGlide, floatParam (FloatParam::FilterLPF), rateF, count, [&] (int first, int length, double f) {
+                        pieceStart = start + first;
+                        pieceLength = length;
+                        ChannelFilter::designLowPass (lastFilterTypes[1], (float) f, rateF, lpfOnePole, lpfBiquad1, lpfBiquad2);
+                        filter (lastFilterTypes[1], lpfOnePole, lpfBiquad1, lpfBiquad2);
+                    });
+                };
+                withFade (
+                    fades[0], [&] { return hp != lastFilterTypes[0]; }, highPass,
+                    [&] {
+                        restBroughtIn (lastFilterTypes[0], hp, hpfOnePole, hpfBiquad1, hpfBiquad2);
+                        lastFilterTypes[0] = hp;
+                    });
+                withFade (
+                    fades[1], [&] { return lp != lastFilterTypes[1]; }, lowPass,
+                    [&] {
+                        restBroughtIn (lastFilterTypes[1], lp, lpfOnePole, lpfBiquad1, lpfBiquad2);
+                        lastFilterTypes[1] = lp;
+                    });
+            });
+
+        // A switch of the dynamic EQ's type or listen rests its detectors and bells; the band
+        // switched on again rests as a whole.
+        const int type = choice (ChoiceParam::DynEqType);
+        const bool listen = boolParam (BoolParam::DynEqListen);
+        const bool eqOn = toolsRun && boolParam (BoolParam::DynEqOn);
+        if (startsAgain (stageRuns[1], eqOn))
+        {
+            for (int k = 0; k < 2; ++k)
+            {
+                detectors[k].states[0] = {};
+                bells[k].rest();
+                envelopes[k].value = 0.0;
+                gainSmoothers[k].value = 1.0;
+            }
+            lastFilterTypes[2] = type;
+            listenInPlace = listen;
+            fades[2] = {};
+            eqGlide = {};
+        }
+        if (eqOn)
+        {
+            if (lastFilterTypes[2] == Processor::noTypeRunYet && numSamples > 0)
+            {
+                lastFilterTypes[2] = type;
+                listenInPlace = listen;
+            }
+            crossfade (stageRuns[1], [&] {
+                withFade (
+                    fades[2], [&] { return type != lastFilterTypes[2] || listen != listenInPlace; },
+                    [&] (int start, int count) {
+                        inGlidePieces (eqGlide, floatParam (FloatParam::DynEqFreq), (float) rate, count, [&] (int first, int length, double f) {
+                            dynamicEqBlock (p, lastFilterTypes[2], listenInPlace, f, data, numChannels, start + first, length);
+                        });
+                    },
+                    [&] {
+                        for (int k = 0; k < 2; ++k)
+                        {
+                            detectors[k].states[0] = {};
+                            bells[k].rest();
+                        }
+                        lastFilterTypes[2] = type;
+                        listenInPlace = listen;
+                    });
+            });
+        }
+
+        const bool monoMakerOn = toolsRun && boolParam (BoolParam::MonoMakerOn) && ! isMono && ! forceMono;
+        if (startsAgain (stageRuns[2], monoMakerOn))
+        {
+            monoMaker.crossover.states[0] = monoMaker.crossover.states[1] = {};
+            monoGlide = {};
+        }
+        if (monoMakerOn)
+            crossfade (stageRuns[2], [&] {
+                inGlidePieces (monoGlide, floatParam (FloatParam::MonoMakerFreq), rate, numSamples, [&] (int first, int count, double f) {
+                    monoMaker.setup (f, rate, floatParam (FloatParam::MonoMakerAmountPct), 1.0);
+                    for (int i = first; i < first + count; ++i)
+                    {
+                        const double l = data[0][i], r = data[1][i];
+                        const double hL = monoMaker.crossover.processSample (l, 0), hR = monoMaker.crossover.processSample (r, 1);
+                        const double lL = l - hL, lR = r - hR, mo = (lL + lR) * 0.5;
+                        data[0][i] = (Sample) (hL + lL + (mo - lL) * monoMaker.amount);
+                        data[1][i] = (Sample) (hR + lR + (mo - lR) * monoMaker.amount);
+                    }
+                });
+            });
 
         const int monitor = choice (ChoiceParam::Monitor);
         double m0 = 0.0, m1 = 0.0;

@@ -113,24 +113,25 @@ TEST (DynamicEq, MonoProcessesOnlyChannelZero)
     EXPECT_NE (left, right);
     EXPECT_EQ (right, std::vector<double> (512, 0.9));
     EXPECT_EQ (eq.gain, eq.gainSmoothers[0].value);
-    EXPECT_EQ (eq.gainSmoothers[1].value, 0.0);
+    EXPECT_EQ (eq.gainSmoothers[1].value, DynamicEq::restingGain);
     EXPECT_EQ (eq.output[0], left.back());
 }
 
-TEST (DynamicEq, FirstBlocksFadeTheReductionInFromZeroGain)
+// A fresh band is at rest: it reduces nothing until its detector hears the threshold, as a
+// band that heard silence for a while. A reduction releases over the gain's rise time.
+TEST (DynamicEq, AFreshBandReducesNothingAndAReductionReleasesOverItsRiseTime)
 {
     DynamicEq eq;
-    EXPECT_EQ (eq.gain, 0.0);
+    EXPECT_EQ (eq.gain, 0.0); // nothing ran yet
     eq.setup (1000.0, fs, 0.0, false, DynamicEq::bandPassWide);
-    settleOnDc (eq, 0.0, 2);
-    EXPECT_NEAR (eq.gain, 1.0, 1e-9);
-
-    DynamicEq fresh;
-    fresh.setup (1000.0, fs, 0.0, false, DynamicEq::bandPassWide);
     std::vector<double> silence (int (0.080 * fs), 0.0);
     double* channels[] = { silence.data(), silence.data() };
-    fresh.processBlock (channels, 1, (int) silence.size());
-    EXPECT_NEAR (fresh.gain, 1.0 - std::exp (-1.0), 1e-3); // one 80 ms time constant
+    eq.processBlock (channels, 1, (int) silence.size());
+    EXPECT_EQ (eq.gain, 1.0);
+
+    eq.gainSmoothers[0].value = 0.0; // fully reduced
+    eq.processBlock (channels, 1, (int) silence.size());
+    EXPECT_NEAR (eq.gain, 1.0 - std::exp (-1.0), 1e-3); // one 80 ms time constant
 }
 
 TEST (DynamicBell, AttenuatesTheCentreByTheSquareOfItsGain)

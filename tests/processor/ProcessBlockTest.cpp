@@ -394,7 +394,9 @@ TEST_F (Block, TrimsGlideToANewGainAndAZeroDecibelTrimIsNotAppliedAtAll)
     EXPECT_EQ (gliding.getSample (1, 2399), 1.0f);
 }
 
-TEST_F (Block, SlopeChangeFadesOutBeforeAndInAfterTheFilter)
+// A slope change fades the old slope's output out and the new slope's in, from rest, each
+// over at least 5 ms (240 samples at 48 kHz), across blocks.
+TEST_F (Block, SlopeChangeFadesTheOldSlopeOutAndTheNewInAcrossBlocks)
 {
     param (BoolParam::FilterOn, true);
     param (ChoiceParam::FilterHPFtype, 1);
@@ -407,16 +409,21 @@ TEST_F (Block, SlopeChangeFadesOutBeforeAndInAfterTheFilter)
         ASSERT_GT (steady.getSample (0, i), 0.45f) << i;
 
     param (ChoiceParam::FilterHPFtype, 2);
-    auto changed = constant (64, 0.5f, 0.5f);
-    run (changed);
-    EXPECT_GT (changed.getSample (0, 0), 0.45f);               // gain 1 at the start
-    EXPECT_LT (std::abs (changed.getSample (0, 31)), 0.02f);   // fading out...
-    EXPECT_EQ (changed.getSample (0, 32), 0.0f);               // ...in from 0 after the filter
-    EXPECT_GT (changed.getSample (0, 63), 0.45f * 31.0f / 32.0f);
-
-    auto next = constant (64, 0.5f, 0.5f);
-    run (next);
-    EXPECT_GT (next.getSample (0, 32), 0.45f);
+    std::vector<float> out;
+    for (int block = 0; block < 9; ++block)
+    {
+        auto changed = constant (64, 0.5f, 0.5f);
+        run (changed);
+        for (int i = 0; i < 64; ++i)
+            out.push_back (changed.getSample (0, i));
+    }
+    EXPECT_GT (out[0], 0.45f);                 // gain 1 at the start
+    EXPECT_NEAR (out[120] / out[0], 0.5f, 0.06f); // half way out (the high-pass lets the DC go meanwhile)
+    EXPECT_LT (std::abs (out[239]), 0.01f);    // fading out...
+    EXPECT_EQ (out[240], 0.0f);                // ...in from 0 after the filter
+    EXPECT_GT (out[479], 0.3f);
+    EXPECT_GT (out[479], out[360]);
+    EXPECT_GT (out[500], 0.3f);
 }
 
 // A host re-opening a project makes the instance, gives it its state or sets its parameters,

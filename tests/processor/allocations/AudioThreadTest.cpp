@@ -136,6 +136,10 @@ protected:
                 *p.floatParams[FloatParam::FilterLPF] = round % 2 == 0 ? 700.0f : 20000.0f;
                 *p.floatParams[FloatParam::DynEqFreq] = round % 2 == 0 ? 30.0f : 9000.0f;
                 *p.floatParams[FloatParam::MonoMakerFreq] = round % 2 == 0 ? 15000.0f : 40.0f;
+                // Stages switched off and on again, which then take over from the dry signal.
+                *p.boolParams[BoolParam::FilterOn] = round % 4 != 1;
+                *p.boolParams[BoolParam::DynEqOn] = round % 5 != 2;
+                *p.boolParams[BoolParam::MonoMakerOn] = round % 3 != 1;
                 p.resetHoldNeedleRequest = p.resetPeakRequest = p.resetReadoutRequest = (round % 3 == 0);
                 if (buffer.getNumSamples() == 333) // a bad block, which the meters recover from
                     buffer.setSample (0, 100, round % 2 == 0 ? std::numeric_limits<Sample>::quiet_NaN() : std::numeric_limits<Sample>::infinity());
