@@ -1,8 +1,10 @@
 // The message manager's lock that the plug-in wrappers take on a host's threads (deleting
 // an instance, opening, scaling and closing a window), taken and let go of over and over on
-// several threads while the message thread runs its messages: it excludes the message
-// thread. tools/test.sh runs this under ThreadSanitizer too, which watches the lock's event
-// for a signal beside its destruction.
+// two threads while the message thread runs its messages: it excludes the message thread.
+// Two, not more, so that a thread's lock message often finds the message thread free to
+// take it at once, which is when JUCE's own lock, on the taking thread's stack, could be
+// destroyed while the message thread still signalled it. tools/test.sh runs this under
+// ThreadSanitizer too, which watches the lock's event.
 
 #include "processor/MessageLockOutlivingItsSignal.h"
 #include "support/PendingMessages.h"
@@ -15,7 +17,7 @@
 
 TEST (MessageLockOutlivingItsSignal, ExcludesTheMessageThreadAndGoesWithItsMessages)
 {
-    constexpr int threads = 4, locksEach = 250;
+    constexpr int threads = 2, locksEach = 500;
     std::atomic<int> holders { 0 }, sharedHolds { 0 }, heldWhileMessagesRan { 0 }, finished { 0 };
     std::vector<std::thread> takers;
 
