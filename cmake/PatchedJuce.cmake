@@ -5,9 +5,13 @@
 # host value set there waited for the message thread's notifications, and
 # closing one VST3 window stopped the events of every other one, and instances
 # made on several threads at once lost JUCE's count of its users,
-# threads fetching the VST3 factory at once got it half made, and the VST3
+# threads fetching the VST3 factory at once got it half made, the VST3
 # edit controller used what the host had let go of and waited for a host that
-# waited for it; so
+# waited for it, the VST2 entry point on Linux moved JUCE's message thread to
+# the host thread making an instance and kept it there for others, and the
+# message manager's lock, taken on a host's thread to delete an instance or to
+# open, scale or close a window, could be destroyed there while the message
+# thread still signalled it; so
 # the VST3 and VST2 deliverables compile their wrappers from a copy of JUCE's
 # plug-in client code in the build tree that carries the patches in
 # cmake/patches/, together with a copy of the one header of JUCE's processors
@@ -31,7 +35,7 @@ set(OXLO_JUCE_PATCHES
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-host-calls-held.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-controller-every-call-answered.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst2-entry-keeps-message-thread.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-message-lock-outlives-its-signal.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-wrappers-message-lock-outlives-its-signal.patch")
 
 # Single files of other modules that the patches change, relative to the modules
 # folder. The wrapper includes each by its module path, which finds the copy first.

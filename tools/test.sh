@@ -56,10 +56,12 @@ HOME="$PWD/build-sanitizers/test-home" XDG_CONFIG_HOME="$PWD/build-sanitizers/te
 
 # ThreadSanitizer: the processor's tests, among them the one in which an audio thread
 # runs blocks while host, message and settings threads change the processor and read
-# its meters; then the window's tests, among them the one in which the open window's
-# timers run while audio and host threads change the processor; last the raw host,
-# whose threads make and delete both deliverables' instances at once while the
-# process tick runs. Only those three test binaries are built in this tree.
+# its meters, and the one in which threads take the wrappers' message manager lock
+# while the message thread runs; then the window's tests, among them the one in which
+# the open window's timers run while audio and host threads change the processor; last
+# the raw host, whose threads make and delete both deliverables' instances at once
+# while the process tick runs, and make, scale and release VST3 views beside them.
+# Only those three test binaries are built in this tree.
 OXLO_TARGETS="processor_tests editor_tests raw_host_tests" bash tools/build.sh build-tsan \
     -DOXLO_SANITIZERS=thread -DOXLO_LTO=OFF -DOXLO_BUILD_BENCHMARKS=OFF
 mkdir -p build-tsan/test-home

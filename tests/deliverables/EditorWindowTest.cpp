@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 
 namespace
@@ -40,6 +41,13 @@ namespace
             largest = juce::jmax (largest, count);
         return (double) largest / (double) (picture.getWidth() * picture.getHeight());
     }
+
+    /** What the host measured of its last grab, for the test's record. */
+    void printGrabs (const HostProcess::Result& result)
+    {
+        for (const auto* key : { "changed", "last grab" })
+            std::printf ("%-10s %s\n", key, HostProcess::field (result.output, key).toRawUTF8());
+    }
 }
 
 TEST_P (EditorWindowTest, TheWindowOpensAtItsSizeAndIsDrawn)
@@ -53,6 +61,7 @@ TEST_P (EditorWindowTest, TheWindowOpensAtItsSizeAndIsDrawn)
                                             "--skin", juce::String (c.skin), "--size", "3", "--view", c.view, "--panel", "on",
                                             "--label", c.label });
     ASSERT_EQ (result.exitCode, 0) << result.output;
+    printGrabs (result);
     EXPECT_EQ (HostProcess::field (result.output, "window"), juce::String (c.width) + " x " + juce::String (c.height));
 
     const auto picture = juce::ImageFileFormat::loadFrom (png.getFile());
@@ -60,7 +69,9 @@ TEST_P (EditorWindowTest, TheWindowOpensAtItsSizeAndIsDrawn)
     EXPECT_EQ (picture.getWidth(), c.width);
     EXPECT_EQ (picture.getHeight(), c.height);
     // A blank or flat grey window is one colour; the drawn one has artwork everywhere.
-    EXPECT_LT (largestColourShare (picture), 0.5);
+    const auto share = largestColourShare (picture);
+    std::printf ("largest colour %.1f %% of the window\n", 100.0 * share);
+    EXPECT_LT (share, 0.5);
 }
 
 INSTANTIATE_TEST_SUITE_P (Views, EditorWindowTest,
@@ -110,6 +121,7 @@ TEST (EditorWindowTest, ClosingOneOfTwoWindowsLeavesTheOtherRunning)
                                                 "--set", "TrimL=0.75", "--set", "TrimR=0.25", "--second-window",
                                                 "--click", "354,289", "--picture", png.getFile().getFullPathName() });
         ASSERT_EQ (result.exitCode, 0) << result.output;
+        printGrabs (result);
         EXPECT_GT (HostProcess::field (result.output, "changed").getIntValue(), 0) << result.output;
 
         auto heard = juce::StringArray::fromTokens (HostProcess::field (result.output, "heard"), ",", {});

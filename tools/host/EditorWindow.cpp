@@ -518,22 +518,32 @@ bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettin
     // A grab half a second before the last one: a window that still draws its moving
     // needles differs between the two.
     juce::Image earlier;
+    double earlierAt = 0;
     if (settings.picture != juce::File())
         juce::Timer::callAfterDelay (1000 + juce::jmax (0, (int) (settings.seconds * 1000.0) - 500), [&]
         {
             if (auto* peer = editor->getPeer())
+            {
                 earlier = grab (windowOf (*peer), editor->getWidth(), editor->getHeight());
+                earlierAt = juce::Time::getMillisecondCounterHiRes();
+            }
         });
 
     // The last grab. On a busy machine the earlier grab and the window's next frame
     // may come well after their time, so the loop runs on until a grab differs from
     // the earlier one; only a window that no longer draws reaches the deadline.
+    // What it took is reported: how many grabs, over how long, and how long after the
+    // earlier grab the last one came.
     juce::Image last;
     const auto lastGrabDeadline = juce::Time::getMillisecondCounter() + (juce::uint32) (settings.seconds * 1000.0) + 60000;
+    int lastGrabs = 0;
+    double firstLastGrab = 0, lastGrabAt = 0;
     grabLast = [&]
     {
         if (auto* peer = editor->getPeer(); peer != nullptr && settings.picture != juce::File())
         {
+            lastGrabAt = juce::Time::getMillisecondCounterHiRes();
+            firstLastGrab = lastGrabs++ == 0 ? lastGrabAt : firstLastGrab;
             last = grab (windowOf (*peer), editor->getWidth(), editor->getHeight());
 
             if ((! earlier.isValid() || differingPixels (earlier, last) == 0) && juce::Time::getMillisecondCounter() < lastGrabDeadline)
@@ -566,8 +576,19 @@ bool runEditor (HostedPlugin& hosted, const RunSettings& run, const EditorSettin
             std::cout << "picture      " << settings.picture.getFullPathName() << "\n";
         }
 
-        if (picture.isValid() && earlier.isValid() && earlier.getBounds() == picture.getBounds())
-            std::cout << "changed      " << differingPixels (earlier, picture) << " pixels since the grab half a second before the end\n";
+        const auto comparable = picture.isValid() && earlier.isValid() && earlier.getBounds() == picture.getBounds();
+        const auto changed = comparable ? differingPixels (earlier, picture) : 0;
+
+        if (comparable)
+            std::cout << "changed      " << changed << " pixels since the earlier grab, "
+                      << juce::roundToInt (lastGrabAt - earlierAt) << " ms before the last (500 ms meant)\n";
+        else
+            std::cout << "changed      nothing to compare: " << (earlier.isValid() ? "the last grab failed" : "no earlier grab") << "\n";
+
+        std::cout << "last grab    " << lastGrabs << (lastGrabs == 1 ? " grab" : " grabs") << " over "
+                  << juce::roundToInt (lastGrabAt - firstLastGrab) << " ms, "
+                  << (changed > 0 ? "until one differed from the earlier grab" : "none differing from the earlier grab")
+                  << " (60 s allowed)\n";
     }
 
     if (settings.dialogPicture != juce::File())

@@ -9,6 +9,9 @@
 
 #include "RawHost.h"
 
+#include <pluginterfaces/gui/iplugview.h>
+#include <pluginterfaces/gui/iplugviewcontentscalesupport.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -216,6 +219,81 @@ TEST_P (RawHost, InstancesComeAndGoOnSeveralThreadsTheLastGoingWhileTheNextComes
     recordRounds (cycleMs, "cycles");
     recordRounds (handOverMs, "hand_overs");
 }
+
+#if ! defined (_WIN32)
+// Instances come and go on four threads as above, and on two of them each instance's view is
+// made, scaled up and back and released between its blocks and its deletion, as by a host
+// whose UI threads open and close windows while a project loads, and which gives its views no
+// run loop: JUCE's own message thread stays the plug-in's, so the view makes, rescales and
+// deletes its content under the message manager's lock on the host's thread. (The view is
+// attached to no window: the raw host runs no window system's events for one.) Every call
+// returns, and every view is made and scaled. Linux: on Windows hosts make views on the
+// plug-in's message thread, and the view takes no such lock.
+TEST (RawHostVST3, ViewsMadeScaledAndReleasedOnHostThreadsWhileInstancesComeAndGo)
+{
+    RawPlugin plugin (vst3);
+    ASSERT_TRUE (plugin.isLoaded());
+    constexpr int cycles = 12;
+    std::atomic<int> notMade { 0 }, viewsMade { 0 }, viewsScaled { 0 };
+    std::vector<std::function<void()>> loops;
+
+    for (unsigned t = 0; t < 4; ++t)
+        loops.push_back ([&, t]
+        {
+            std::mt19937 random (t);
+
+            for (int cycle = 0; cycle < cycles; ++cycle)
+            {
+                RawInstance* instance = nullptr;
+                {
+                    const Deadline deadline ("making an instance while views come and go");
+                    instance = plugin.make();
+                }
+
+                if (instance == nullptr)
+                {
+                    ++notMade;
+                    continue;
+                }
+
+                {
+                    const Deadline deadline ("processing while views come and go");
+                    plugin.process (*instance, 2);
+                }
+
+                if (t % 2 == 0)
+                {
+                    const Deadline deadline ("a view made, scaled and released while instances come and go");
+
+                    if (auto* view = instance->controller->createView (Vst::ViewType::kEditor))
+                    {
+                        ++viewsMade;
+                        IPlugViewContentScaleSupport* scaling = nullptr;
+
+                        if (view->queryInterface (IPlugViewContentScaleSupport::iid, (void**) &scaling) == kResultOk && scaling != nullptr)
+                        {
+                            if (scaling->setContentScaleFactor (1.5f) == kResultTrue && scaling->setContentScaleFactor (1.0f) == kResultTrue)
+                                ++viewsScaled;
+
+                            scaling->release();
+                        }
+
+                        view->release();
+                    }
+                }
+
+                std::this_thread::sleep_for (std::chrono::microseconds (random() % 2000));
+                const Deadline deadline ("deleting an instance while views come and go");
+                plugin.remove (instance);
+            }
+        });
+
+    CallsAtOnce::runAtOnce (loops);
+    EXPECT_EQ (notMade.load(), 0);
+    EXPECT_EQ (viewsMade.load(), 2 * cycles) << "the edit controller made no view";
+    EXPECT_EQ (viewsScaled.load(), viewsMade.load()) << "a view refused its scale";
+}
+#endif
 
 // Four threads each load the module, fetch its factory (VST3) or call its entry (VST2) and
 // make an instance at the same moment, as a host scanning plug-ins or opening a project on
