@@ -79,51 +79,85 @@ void withSwitchFade (juce::AudioBuffer<Sample>& buffer, Processor::SwitchFade& f
     } while (start < n);
 }
 
-// Notes whether a stage runs in a block that carries audio; true when it starts again: it ran
-// before and was off since. Its crossfade from the dry signal then begins; one cut short by the
-// stage going off is dropped. An empty block carries no audio and changes nothing.
-bool startsAgain (Processor::StageRun& stage, bool runs, int numSamples, int crossfadeLength) noexcept
+// What a stage does in a block: whether it runs, over how many of the block's samples (all of
+// them while it is on; while it is off, what is left of its fade to the dry signal), and whether
+// it starts again from rest.
+struct StageStep
 {
+    bool runs = false;
+    bool on = false;
+    bool fromRest = false;
+    int samples = 0;
+};
+
+// A stage switched on after it came to rest starts from rest, if it ran before, and its output
+// takes over from the dry signal; the first audio through a stage that never ran runs as set at
+// once. A stage switched off goes on running while its output fades to the dry signal, and then
+// rests. Switched on again during that fade, it goes on as it is and takes back over from the
+// mix the fade has reached. An empty block carries no audio and changes nothing.
+StageStep stepStage (Processor::StageRun& stage, bool on, int numSamples, int crossfadeLength) noexcept
+{
+    StageStep step;
+    step.on = on;
     if (numSamples <= 0)
-        return false;
-    if (! runs)
     {
-        stage.running = false;
-        stage.crossfadeLeft = 0;
-        return false;
+        step.runs = on;
+        return step;
     }
-    const bool again = stage.ran && ! stage.running;
-    stage.ran = stage.running = true;
-    if (again)
-        stage.crossfadeLength = stage.crossfadeLeft = crossfadeLength;
-    return again;
+    if (on)
+    {
+        if (! stage.running)
+        {
+            step.fromRest = stage.ran;
+            stage.crossfadeLength = crossfadeLength;
+            stage.wet = stage.ran ? 0 : crossfadeLength;
+            stage.ran = stage.running = true;
+        }
+        step.runs = true;
+        step.samples = numSamples;
+        return step;
+    }
+    if (! stage.running)
+        return step;
+    if (stage.wet >= stage.crossfadeLength) // the fade to the dry signal starts from the stage's output
+        stage.crossfadeLength = stage.wet = crossfadeLength;
+    step.samples = std::min (numSamples, stage.wet);
+    step.runs = step.samples > 0;
+    if (! step.runs)
+        stage.running = false;
+    return step;
 }
 
-// Runs a stage over the block; while its crossfade lasts, the output is taken over from the
-// dry signal (the block as it came to the stage) in a straight line, so that where the two
-// are alike the level neither jumps nor gaps.
+// Runs a stage over the samples of its step; while its crossfade lasts, its output is mixed with
+// the dry signal (the samples as they came to the stage), the stage's share moving in a straight
+// line towards all of it (switched on) or none (switched off), so that where the two are alike
+// the level neither jumps nor gaps. At the end of a fade to the dry signal the stage rests.
 template <typename Sample, typename Stage>
-void crossfadeFromDry (Sample* const* channels, int numChannels, int numSamples, Processor::StageRun& stage,
-                       std::vector<double>& dry, Stage runStage)
+void mixWithDry (Sample* const* channels, int numChannels, const StageStep& step, Processor::StageRun& stage, std::vector<double>& dry,
+                 Stage runStage)
 {
     const size_t capacity = dry.size() / 2;
-    const int length = std::min ({ stage.crossfadeLeft, numSamples, (int) capacity });
+    const int toGo = step.on ? stage.crossfadeLength - stage.wet : stage.wet;
+    const int length = std::min ({ toGo, step.samples, (int) capacity });
     for (int c = 0; c < numChannels; ++c)
         for (int i = 0; i < length; ++i)
             dry[(size_t) c * capacity + (size_t) i] = static_cast<double> (channels[c][i]);
     runStage();
     if (length <= 0)
         return;
-    const int done = stage.crossfadeLength - stage.crossfadeLeft;
-    const double step = 1.0 / static_cast<double> (stage.crossfadeLength);
+    const int direction = step.on ? 1 : -1;
+    const double share = 1.0 / static_cast<double> (stage.crossfadeLength);
     for (int c = 0; c < numChannels; ++c)
         for (int i = 0; i < length; ++i)
         {
             const double d = dry[(size_t) c * capacity + (size_t) i];
             const double wet = static_cast<double> (channels[c][i]);
-            channels[c][i] = static_cast<Sample> (d + (wet - d) * (static_cast<double> (done + i + 1) * step));
+            const int mixed = stage.wet + direction * (i + 1);
+            channels[c][i] = static_cast<Sample> (d + (wet - d) * (static_cast<double> (mixed) * share));
         }
-    stage.crossfadeLeft -= length;
+    stage.wet += direction * length;
+    if (stage.wet <= 0)
+        stage.running = false;
 }
 
 // Runs run (channels, count) over the block in pieces of pieceLength samples: once over the
@@ -141,6 +175,17 @@ void inPieces (Sample* const* channels, int numChannels, int numSamples, int pie
         run (piece, length);
         start += length;
     } while (start < numSamples);
+}
+
+// Runs run (part, count) over the first count samples of the buffer: the buffer itself when
+// that is all of it, else a buffer that refers to them (no allocation).
+template <typename Sample, typename Run>
+void overFirst (juce::AudioBuffer<Sample>& buffer, int count, Run run)
+{
+    if (count == buffer.getNumSamples())
+        return run (buffer, count);
+    juce::AudioBuffer<Sample> part (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), count);
+    run (part, count);
 }
 
 } // namespace
@@ -322,7 +367,7 @@ Processor::ChannelToolsRun Processor::runChannelTools (juce::AudioBuffer<Sample>
     }
 
     // A stage switched on again (or back from being skipped) starts from rest with what is
-    // set, and takes over from the dry signal.
+    // set, and takes over from the dry signal; one switched off (or skipped) fades to it.
     const int crossfade = std::max (1, std::min (juce::roundToInt (stageCrossfadeSeconds * rate), (int) crossfadeDry.size() / 2));
     const int shortestFade = juce::roundToInt (shortestSwitchFadeSeconds * rate);
     const bool toolsRun = ! (b.disableHidden && ! b.showPanel);
@@ -332,7 +377,8 @@ Processor::ChannelToolsRun Processor::runChannelTools (juce::AudioBuffer<Sample>
     const bool filtersOn = toolsRun && boolParam (BoolParam::FilterOn);
     const int hpfType = choiceParam (ChoiceParam::FilterHPFtype);
     const int lpfType = choiceParam (ChoiceParam::FilterLPFtype);
-    if (startsAgain (filtersRun, filtersOn, n, crossfade))
+    const auto filtersStep = stepStage (filtersRun, filtersOn, n, crossfade);
+    if (filtersStep.fromRest)
     {
         ChannelFilter::restSectionsBroughtIn (ChannelFilter::off, hpfType, hpfOnePole, hpfBiquad1, hpfBiquad2);
         ChannelFilter::restSectionsBroughtIn (ChannelFilter::off, lpfType, lpfOnePole, lpfBiquad1, lpfBiquad2);
@@ -341,81 +387,82 @@ Processor::ChannelToolsRun Processor::runChannelTools (juce::AudioBuffer<Sample>
         hpfSwitch = lpfSwitch = {};
         hpfGlide = lpfGlide = {};
     }
-    if (filtersOn)
-    {
-        ran.changedAudio = true;
-        const float hpf = floatParam (FloatParam::FilterHPF);
-        const float lpf = floatParam (FloatParam::FilterLPF);
-        const bool highPassStill = hpfGlide.arrived (hpf, sampleRateF);
-        const bool lowPassStill = lpfGlide.arrived (lpf, sampleRateF);
-        const int pieceLength = highPassStill && lowPassStill ? n : FrequencyGlide::pieceLength (sampleRateF);
-        // Each runs the slope in place, which during a slope fade is not yet (or no longer) the one set.
-        const auto designHighPass = [&] (int length) {
-            const int slope = lastFilterTypes[0];
-            const auto f = static_cast<float> (hpfGlide.advance (hpf, sampleRateF, length));
-            if (hpfDesignedFor.changed (slope, f, sampleRateF))
-                ChannelFilter::designHighPass (slope, f, sampleRateF, hpfOnePole, hpfBiquad1, hpfBiquad2);
-        };
-        const auto designLowPass = [&] (int length) {
-            const int slope = lastFilterTypes[1];
-            const auto f = static_cast<float> (lpfGlide.advance (lpf, sampleRateF, length));
-            if (lpfDesignedFor.changed (slope, f, sampleRateF))
-                ChannelFilter::designLowPass (slope, f, sampleRateF, lpfOnePole, lpfBiquad1, lpfBiquad2);
-        };
-        const auto processHighPass = [&] (Sample* const* piece, int length) {
-            ChannelFilter::process (lastFilterTypes[0], hpfOnePole, hpfBiquad1, hpfBiquad2, piece, b.numChannels, length);
-        };
-        const auto processLowPass = [&] (Sample* const* piece, int length) {
-            ChannelFilter::process (lastFilterTypes[1], lpfOnePole, lpfBiquad1, lpfBiquad2, piece, b.numChannels, length);
-        };
-        takeTypeOnFirstRun (lastFilterTypes[0], hpfType, n);
-        takeTypeOnFirstRun (lastFilterTypes[1], lpfType, n);
-        crossfadeFromDry (channels, b.numChannels, n, filtersRun, crossfadeDry, [&] {
-            if (hpfType == lastFilterTypes[0] && lpfType == lastFilterTypes[1] && ! hpfSwitch.underWay() && ! lpfSwitch.underWay())
-            {
-                // No fade between them: both filters in one loop.
-                inPieces (channels, b.numChannels, n, pieceLength, [&] (Sample* const* piece, int length) {
-                    designHighPass (length);
-                    designLowPass (length);
-                    if (! ChannelFilter::processTogether (hpfType, hpfOnePole, hpfBiquad1, hpfBiquad2, lpfType, lpfOnePole, lpfBiquad1,
-                                                          lpfBiquad2, piece, b.numChannels, length))
-                    {
-                        processHighPass (piece, length);
-                        processLowPass (piece, length);
-                    }
-                });
-                return;
-            }
-            const auto inStretch = [&] (int start, int length, auto design, auto process) {
-                Sample* const from[2] = { channels[0] + start, b.numChannels > 1 ? channels[1] + start : nullptr };
-                inPieces (from, b.numChannels, length, pieceLength, [&] (Sample* const* piece, int count) {
-                    design (count);
-                    process (piece, count);
-                });
+    if (filtersStep.runs)
+        overFirst (buffer, filtersStep.samples, [&] (juce::AudioBuffer<Sample>& part, int count) {
+            ran.changedAudio = true;
+            const float hpf = floatParam (FloatParam::FilterHPF);
+            const float lpf = floatParam (FloatParam::FilterLPF);
+            const bool highPassStill = hpfGlide.arrived (hpf, sampleRateF);
+            const bool lowPassStill = lpfGlide.arrived (lpf, sampleRateF);
+            const int pieceLength = highPassStill && lowPassStill ? count : FrequencyGlide::pieceLength (sampleRateF);
+            // Each runs the slope in place, which during a slope fade is not yet (or no longer) the one set.
+            const auto designHighPass = [&] (int length) {
+                const int slope = lastFilterTypes[0];
+                const auto f = static_cast<float> (hpfGlide.advance (hpf, sampleRateF, length));
+                if (hpfDesignedFor.changed (slope, f, sampleRateF))
+                    ChannelFilter::designHighPass (slope, f, sampleRateF, hpfOnePole, hpfBiquad1, hpfBiquad2);
             };
-            withSwitchFade (
-                buffer, hpfSwitch, shortestFade, [&] { return hpfType != lastFilterTypes[0]; },
-                [&] (int start, int length) { inStretch (start, length, designHighPass, processHighPass); },
-                [&] {
-                    ChannelFilter::restSectionsBroughtIn (lastFilterTypes[0], hpfType, hpfOnePole, hpfBiquad1, hpfBiquad2);
-                    lastFilterTypes[0] = hpfType;
-                });
-            withSwitchFade (
-                buffer, lpfSwitch, shortestFade, [&] { return lpfType != lastFilterTypes[1]; },
-                [&] (int start, int length) { inStretch (start, length, designLowPass, processLowPass); },
-                [&] {
-                    ChannelFilter::restSectionsBroughtIn (lastFilterTypes[1], lpfType, lpfOnePole, lpfBiquad1, lpfBiquad2);
-                    lastFilterTypes[1] = lpfType;
-                });
+            const auto designLowPass = [&] (int length) {
+                const int slope = lastFilterTypes[1];
+                const auto f = static_cast<float> (lpfGlide.advance (lpf, sampleRateF, length));
+                if (lpfDesignedFor.changed (slope, f, sampleRateF))
+                    ChannelFilter::designLowPass (slope, f, sampleRateF, lpfOnePole, lpfBiquad1, lpfBiquad2);
+            };
+            const auto processHighPass = [&] (Sample* const* piece, int length) {
+                ChannelFilter::process (lastFilterTypes[0], hpfOnePole, hpfBiquad1, hpfBiquad2, piece, b.numChannels, length);
+            };
+            const auto processLowPass = [&] (Sample* const* piece, int length) {
+                ChannelFilter::process (lastFilterTypes[1], lpfOnePole, lpfBiquad1, lpfBiquad2, piece, b.numChannels, length);
+            };
+            takeTypeOnFirstRun (lastFilterTypes[0], hpfType, count);
+            takeTypeOnFirstRun (lastFilterTypes[1], lpfType, count);
+            mixWithDry (channels, b.numChannels, filtersStep, filtersRun, crossfadeDry, [&] {
+                if (hpfType == lastFilterTypes[0] && lpfType == lastFilterTypes[1] && ! hpfSwitch.underWay() && ! lpfSwitch.underWay())
+                {
+                    // No fade between them: both filters in one loop.
+                    inPieces (channels, b.numChannels, count, pieceLength, [&] (Sample* const* piece, int length) {
+                        designHighPass (length);
+                        designLowPass (length);
+                        if (! ChannelFilter::processTogether (hpfType, hpfOnePole, hpfBiquad1, hpfBiquad2, lpfType, lpfOnePole, lpfBiquad1,
+                                                              lpfBiquad2, piece, b.numChannels, length))
+                        {
+                            processHighPass (piece, length);
+                            processLowPass (piece, length);
+                        }
+                    });
+                    return;
+                }
+                const auto inStretch = [&] (int start, int length, auto design, auto process) {
+                    Sample* const from[2] = { channels[0] + start, b.numChannels > 1 ? channels[1] + start : nullptr };
+                    inPieces (from, b.numChannels, length, pieceLength, [&] (Sample* const* piece, int pieceSamples) {
+                        design (pieceSamples);
+                        process (piece, pieceSamples);
+                    });
+                };
+                withSwitchFade (
+                    part, hpfSwitch, shortestFade, [&] { return hpfType != lastFilterTypes[0]; },
+                    [&] (int start, int length) { inStretch (start, length, designHighPass, processHighPass); },
+                    [&] {
+                        ChannelFilter::restSectionsBroughtIn (lastFilterTypes[0], hpfType, hpfOnePole, hpfBiquad1, hpfBiquad2);
+                        lastFilterTypes[0] = hpfType;
+                    });
+                withSwitchFade (
+                    part, lpfSwitch, shortestFade, [&] { return lpfType != lastFilterTypes[1]; },
+                    [&] (int start, int length) { inStretch (start, length, designLowPass, processLowPass); },
+                    [&] {
+                        ChannelFilter::restSectionsBroughtIn (lastFilterTypes[1], lpfType, lpfOnePole, lpfBiquad1, lpfBiquad2);
+                        lastFilterTypes[1] = lpfType;
+                    });
+            });
         });
-    }
 
     const bool eqOn = toolsRun && boolParam (BoolParam::DynEqOn);
     const int eqType = choiceParam (ChoiceParam::DynEqType);
     const bool listen = boolParam (BoolParam::DynEqListen);
     int& typeInPlace = lastFilterTypes[2];
     auto& inPlace = dynEqSwitch;
-    if (startsAgain (dynEqRun, eqOn, n, crossfade))
+    const auto eqStep = stepStage (dynEqRun, eqOn, n, crossfade);
+    if (eqStep.fromRest)
     {
         dynamicEq.rest();
         inPlace = {};
@@ -423,52 +470,57 @@ Processor::ChannelToolsRun Processor::runChannelTools (juce::AudioBuffer<Sample>
         inPlace.listen = listen;
         dynEqGlide = {};
     }
-    if (eqOn)
-    {
-        ran.changedAudio = true;
-        // One frequency designs both the detector and the bell.
-        const double frequency = floatParam (FloatParam::DynEqFreq);
-        const float depth = floatParam (FloatParam::DynEqDepth);
-        const auto eqRate = static_cast<float> (rate);
-        const int pieceLength = dynEqGlide.arrived (frequency, eqRate) ? n : FrequencyGlide::pieceLength (eqRate);
-        if (typeInPlace == noTypeRunYet && n > 0)
-        {
-            typeInPlace = eqType; // the first audio through the band runs as set
-            inPlace.listen = listen;
-        }
-        const auto run = [&] (int start, int length) {
-            Sample* const stretch[2] = { channels[0] + start, b.numChannels > 1 ? channels[1] + start : nullptr };
-            inPieces (stretch, b.numChannels, length, pieceLength, [&] (Sample* const* piece, int count) {
-                dynamicEq.setup (dynEqGlide.advance (frequency, eqRate, count), eqRate, depth, inPlace.listen, typeInPlace);
-                dynamicEq.processBlock (piece, b.numChannels, count);
-            });
-        };
-        // A change of type or listen rests the detectors and bells (the envelopes and gains go on).
-        crossfadeFromDry (channels, b.numChannels, n, dynEqRun, crossfadeDry, [&] {
-            withSwitchFade (
-                buffer, inPlace, shortestFade,
-                [&] { return eqType != typeInPlace || listen != inPlace.listen; }, run,
-                [&] {
-                    dynamicEq.restFilters();
-                    typeInPlace = eqType;
-                    inPlace.listen = listen;
+    if (eqStep.runs)
+        overFirst (buffer, eqStep.samples, [&] (juce::AudioBuffer<Sample>& part, int count) {
+            ran.changedAudio = true;
+            // One frequency designs both the detector and the bell.
+            const double frequency = floatParam (FloatParam::DynEqFreq);
+            const float depth = floatParam (FloatParam::DynEqDepth);
+            const auto eqRate = static_cast<float> (rate);
+            const int pieceLength = dynEqGlide.arrived (frequency, eqRate) ? count : FrequencyGlide::pieceLength (eqRate);
+            if (typeInPlace == noTypeRunYet && count > 0)
+            {
+                typeInPlace = eqType; // the first audio through the band runs as set
+                inPlace.listen = listen;
+            }
+            const auto run = [&] (int start, int length) {
+                Sample* const stretch[2] = { channels[0] + start, b.numChannels > 1 ? channels[1] + start : nullptr };
+                inPieces (stretch, b.numChannels, length, pieceLength, [&] (Sample* const* piece, int pieceSamples) {
+                    dynamicEq.setup (dynEqGlide.advance (frequency, eqRate, pieceSamples), eqRate, depth, inPlace.listen, typeInPlace);
+                    dynamicEq.processBlock (piece, b.numChannels, pieceSamples);
                 });
+            };
+            // A change of type or listen rests the detectors and bells (the envelopes and gains go on).
+            mixWithDry (channels, b.numChannels, eqStep, dynEqRun, crossfadeDry, [&] {
+                withSwitchFade (
+                    part, inPlace, shortestFade,
+                    [&] { return eqType != typeInPlace || listen != inPlace.listen; }, run,
+                    [&] {
+                        dynamicEq.restFilters();
+                        typeInPlace = eqType;
+                        inPlace.listen = listen;
+                    });
+            });
         });
-    }
 
-    const bool monoMakerOn = toolsRun && boolParam (BoolParam::MonoMakerOn) && ! b.mono && ! b.forceMono;
-    if (startsAgain (monoMakerRun, monoMakerOn, n, crossfade))
+    // The mono maker needs both channels: on a mono bus it stops at once.
+    const bool monoMakerOn = toolsRun && boolParam (BoolParam::MonoMakerOn) && ! b.forceMono;
+    if (b.mono && n > 0)
+        monoMakerRun.running = false;
+    const auto monoMakerStep = stepStage (monoMakerRun, monoMakerOn && ! b.mono, n, crossfade);
+    if (monoMakerStep.fromRest)
     {
         monoMaker.crossover.states[0] = monoMaker.crossover.states[1] = {};
         monoMakerGlide = {};
     }
-    if (monoMakerOn)
+    if (monoMakerStep.runs)
     {
+        const int count = monoMakerStep.samples;
         const double frequency = floatParam (FloatParam::MonoMakerFreq);
         const float amount = floatParam (FloatParam::MonoMakerAmountPct);
-        const int pieceLength = monoMakerGlide.arrived (frequency, rate) ? n : FrequencyGlide::pieceLength (rate);
-        crossfadeFromDry (channels, b.numChannels, n, monoMakerRun, crossfadeDry, [&] {
-            inPieces (channels, b.numChannels, n, pieceLength, [&] (Sample* const* piece, int length) {
+        const int pieceLength = monoMakerGlide.arrived (frequency, rate) ? count : FrequencyGlide::pieceLength (rate);
+        mixWithDry (channels, b.numChannels, monoMakerStep, monoMakerRun, crossfadeDry, [&] {
+            inPieces (channels, b.numChannels, count, pieceLength, [&] (Sample* const* piece, int length) {
                 monoMaker.setup (monoMakerGlide.advance (frequency, rate, length), rate, amount, 1.0);
                 monoMaker.processBlock (piece, length);
             });

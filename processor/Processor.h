@@ -306,18 +306,20 @@ public:
     DynEqSwitch dynEqSwitch;
     SwitchFade hpfSwitch, lpfSwitch; // the slope fades of the high-pass and the low-pass
 
-    /** Whether a stage (the filters, the dynamic EQ, the mono maker) runs, and the crossfade
-        after it was switched on again: a stage that ran before and was off (or skipped) for
-        audio since starts from rest, with its type and listen as set, and its output takes
-        over from the dry signal over stageCrossfadeSeconds. What it held when it went off, a
-        fade cut short included, is not the signal's now. The first audio through a stage that
-        never ran runs as set, with no crossfade, as it always did. */
+    /** Whether a stage (the filters, the dynamic EQ, the mono maker) runs, and its crossfade
+        with the dry signal. A stage that ran before and was at rest starts from rest when it
+        is switched on (or no longer skipped), with its type and listen as set, and its output
+        takes over from the dry signal over stageCrossfadeSeconds: what it held when it went
+        off, a fade cut short included, is not the signal's now. Switched off (or skipped), it
+        goes on running while its output fades to the dry signal over as long, and then rests;
+        switched on again meanwhile, it takes back over from the mix reached. The first audio
+        through a stage that never ran runs as set, with no crossfade, as it always did. */
     struct StageRun
     {
         bool ran = false;     // audio ran through it since the channel tools were last reset
-        bool running = false; // it ran in the last block that carried audio
-        int crossfadeLength = 0;
-        int crossfadeLeft = 0; // samples of the crossfade from the dry signal still to come
+        bool running = false; // it runs: on, or fading to the dry signal after it went off
+        int crossfadeLength = 0; // samples of a whole crossfade
+        int wet = 0;             // the stage's share of the output, in samples of the crossfade
     };
     static constexpr double stageCrossfadeSeconds = 0.005;
     StageRun filtersRun, dynEqRun, monoMakerRun;

@@ -160,7 +160,7 @@ struct Reference
     struct StageRun
     {
         bool ran = false, running = false;
-        int length = 0, left = 0; // the crossfade from the dry signal after a switch-on
+        int length = 0, wet = 0; // the crossfade with the dry signal: its length, and the stage's share in samples of it
     };
     StageRun stageRuns[3]; // the filters, the dynamic EQ, the mono maker
     bool trimsStarted = false;
@@ -192,7 +192,7 @@ struct Reference
         listenInPlace = p.dynEqSwitch.listen;
         const Processor::StageRun* stages[] = { &p.filtersRun, &p.dynEqRun, &p.monoMakerRun };
         for (int k = 0; k < 3; ++k)
-            stageRuns[k] = { stages[k]->ran, stages[k]->running, stages[k]->crossfadeLength, stages[k]->crossfadeLeft };
+            stageRuns[k] = { stages[k]->ran, stages[k]->running, stages[k]->crossfadeLength, stages[k]->wet };
         trimsStarted = p.leftTrimSmoother.started;
         smoothL = p.leftTrimSmoother.value;
         smoothR = p.rightTrimSmoother.value;
@@ -339,19 +339,23 @@ struct Reference
 
         // A switch of type: what is in place fades out, what is set comes in and fades in, each
         // over half the block that brought the change and at least 5 ms, across blocks.
+        // A stage runs over the first stageSamples of the block: all of them, or while it fades
+        // to the dry signal after it went off, what is left of that fade.
+        int stageSamples = numSamples;
         const auto withFade = [&] (Fade& f, auto differs, auto stretch, auto takeNew) {
+            juce::AudioBuffer<Sample> part (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), stageSamples);
             int start = 0;
             do
             {
-                if (f.out == 0 && f.in == 0 && start < numSamples && differs())
-                    f.out = f.length = std::max (numSamples / 2, juce::roundToInt (0.005 * rate));
+                if (f.out == 0 && f.in == 0 && start < stageSamples && differs())
+                    f.out = f.length = std::max (stageSamples / 2, juce::roundToInt (0.005 * rate));
                 const int left = f.out > 0 ? f.out : f.in;
-                const int count = left > 0 ? std::min (left, numSamples - start) : numSamples - start;
+                const int count = left > 0 ? std::min (left, stageSamples - start) : stageSamples - start;
                 stretch (start, count);
                 const auto gain = [&f] (int samples) { return Sample (samples) / Sample (f.length); };
                 if (f.out > 0)
                 {
-                    buffer.applyGainRamp (start, count, gain (f.out), gain (f.out - count));
+                    part.applyGainRamp (start, count, gain (f.out), gain (f.out - count));
                     if ((f.out -= count) == 0)
                     {
                         takeNew();
@@ -360,32 +364,45 @@ struct Reference
                 }
                 else if (f.in > 0)
                 {
-                    buffer.applyGainRamp (start, count, gain (f.length - f.in), gain (f.length - f.in + count));
+                    part.applyGainRamp (start, count, gain (f.length - f.in), gain (f.length - f.in + count));
                     f.in -= count;
                 }
                 start += count;
-            } while (start < numSamples);
+            } while (start < stageSamples);
         };
-        // A stage that ran before and was off for audio since starts again from rest, and its
-        // output takes over from the dry signal in a straight line over 5 ms.
+        // A stage that ran before and came to rest starts again from rest when switched on, and
+        // its output takes over from the dry signal in a straight line over 5 ms; switched off,
+        // it runs on while its output goes back to the dry signal over as long, then rests.
+        // Switched on again meanwhile, it goes on from the mix reached. Returns whether it runs,
+        // and sets stageSamples.
         const int crossfadeLength = std::max (1, juce::roundToInt (0.005 * rate));
-        const auto startsAgain = [&] (StageRun& r, bool runs) {
+        bool fromRest = false;
+        const auto step = [&] (StageRun& r, bool on) {
+            fromRest = false;
+            stageSamples = numSamples;
             if (numSamples == 0)
-                return false;
-            if (! runs)
+                return on;
+            if (on)
             {
-                r.running = false;
-                r.left = 0;
-                return false;
+                if (! r.running)
+                {
+                    fromRest = r.ran;
+                    r.length = crossfadeLength;
+                    r.wet = r.ran ? 0 : crossfadeLength;
+                    r.ran = r.running = true;
+                }
+                return true;
             }
-            const bool again = r.ran && ! r.running;
-            r.ran = r.running = true;
-            if (again)
-                r.length = r.left = crossfadeLength;
-            return again;
+            if (! r.running)
+                return false;
+            if (r.wet >= r.length)
+                r.length = r.wet = crossfadeLength;
+            stageSamples = std::min (numSamples, r.wet);
+            r.running = stageSamples > 0;
+            return r.running;
         };
-        const auto crossfade = [&] (StageRun& r, auto stage) {
-            const int count = std::min (r.left, numSamples);
+        const auto mix = [&] (StageRun& r, bool on, auto stage) {
+            const int count = std::min (on ? r.length - r.wet : r.wet, stageSamples);
             std::vector<double> dry[2];
             for (int ch = 0; ch < numChannels; ++ch)
                 for (int i = 0; i < count; ++i)
@@ -394,10 +411,12 @@ struct Reference
             for (int ch = 0; ch < numChannels; ++ch)
                 for (int i = 0; i < count; ++i)
                 {
-                    const double t = (double) (r.length - r.left + i + 1) / (double) r.length;
+                    const double t = (double) (r.wet + (on ? i + 1 : -(i + 1))) / (double) r.length;
                     data[ch][i] = (Sample) (dry[ch][(size_t) i] + ((double) data[ch][i] - dry[ch][(size_t) i]) * t);
                 }
-            r.left -= count;
+            r.wet += on ? count : -count;
+            if (r.wet <= 0)
+                r.running = false;
         };
         int pieceStart = 0, pieceLength = numSamples; // the piece of the block a stage runs over
         const auto run = [&] (auto&& perSample) {
@@ -439,7 +458,8 @@ struct Reference
         const bool toolsRun = ! (disableHidden && ! showPanel);
         const int hp = choice (ChoiceParam::FilterHPFtype), lp = choice (ChoiceParam::FilterLPFtype);
         const bool filtersOn = toolsRun && boolParam (BoolParam::FilterOn);
-        if (startsAgain (stageRuns[0], filtersOn))
+        const bool filtersRun = step (stageRuns[0], filtersOn);
+        if (fromRest)
         {
             restBroughtIn (0, hp, hpfOnePole, hpfBiquad1, hpfBiquad2);
             restBroughtIn (0, lp, lpfOnePole, lpfBiquad1, lpfBiquad2);
@@ -448,12 +468,12 @@ struct Reference
             fades[0] = fades[1] = {};
             hpfGlide = lpfGlide = {};
         }
-        if (filtersOn)
-            crossfade (stageRuns[0], [&] {
+        if (filtersRun)
+            mix (stageRuns[0], filtersOn, [&] {
                 for (int k = 0; k < 2; ++k)
                 {
                     const int slope = k == 0 ? hp : lp;
-                    if (lastFilterTypes[k] == Processor::noTypeRunYet && numSamples > 0)
+                    if (lastFilterTypes[k] == Processor::noTypeRunYet && stageSamples > 0)
                         lastFilterTypes[k] = slope; // the first audio through a stage runs as set
                 }
                 const auto highPass = [&] (int start, int count) {
@@ -491,7 +511,8 @@ struct Reference
         const int type = choice (ChoiceParam::DynEqType);
         const bool listen = boolParam (BoolParam::DynEqListen);
         const bool eqOn = toolsRun && boolParam (BoolParam::DynEqOn);
-        if (startsAgain (stageRuns[1], eqOn))
+        const bool eqRuns = step (stageRuns[1], eqOn);
+        if (fromRest)
         {
             for (int k = 0; k < 2; ++k)
             {
@@ -505,14 +526,14 @@ struct Reference
             fades[2] = {};
             eqGlide = {};
         }
-        if (eqOn)
+        if (eqRuns)
         {
-            if (lastFilterTypes[2] == Processor::noTypeRunYet && numSamples > 0)
+            if (lastFilterTypes[2] == Processor::noTypeRunYet && stageSamples > 0)
             {
                 lastFilterTypes[2] = type;
                 listenInPlace = listen;
             }
-            crossfade (stageRuns[1], [&] {
+            mix (stageRuns[1], eqOn, [&] {
                 withFade (
                     fades[2], [&] { return type != lastFilterTypes[2] || listen != listenInPlace; },
                     [&] (int start, int count) {
@@ -532,15 +553,19 @@ struct Reference
             });
         }
 
-        const bool monoMakerOn = toolsRun && boolParam (BoolParam::MonoMakerOn) && ! isMono && ! forceMono;
-        if (startsAgain (stageRuns[2], monoMakerOn))
+        // It needs both channels: on a mono bus it stops at once.
+        const bool monoMakerOn = toolsRun && boolParam (BoolParam::MonoMakerOn) && ! forceMono;
+        if (isMono && numSamples > 0)
+            stageRuns[2].running = false;
+        const bool monoMakerRuns = step (stageRuns[2], monoMakerOn && ! isMono);
+        if (fromRest)
         {
             monoMaker.crossover.states[0] = monoMaker.crossover.states[1] = {};
             monoGlide = {};
         }
-        if (monoMakerOn)
-            crossfade (stageRuns[2], [&] {
-                inGlidePieces (monoGlide, floatParam (FloatParam::MonoMakerFreq), rate, numSamples, [&] (int first, int count, double f) {
+        if (monoMakerRuns)
+            mix (stageRuns[2], monoMakerOn, [&] {
+                inGlidePieces (monoGlide, floatParam (FloatParam::MonoMakerFreq), rate, stageSamples, [&] (int first, int count, double f) {
                     monoMaker.setup (f, rate, floatParam (FloatParam::MonoMakerAmountPct), 1.0);
                     for (int i = first; i < first + count; ++i)
                     {

@@ -541,6 +541,7 @@ TEST_F (ProcessorTest, WithItsFrequenciesStillEveryStageRunsAsItsRecordsDo)
     int position = 0;
     juce::MidiBuffer midi;
     juce::AudioBuffer<float> first (2, 1); // designs every stage
+    first.clear(); // a new buffer holds whatever its memory held
     p->processBlock (first, midi);
     expectTheRecordsOutput<float> (*p, position);
 

@@ -756,8 +756,11 @@ TEST_F (Block, DynamicEqGainIsZeroUntilItRunsAndKeptWhileOff)
     const double gain = p->readMeters().dynEqGain;
     EXPECT_GT (gain, 0.0);
     param (BoolParam::DynEqOn, false);
+    outputFor (0.5f, 0.5f, 4800); // the band runs on while its output fades to the dry signal (5 ms), then rests
+    const double rested = p->readMeters().dynEqGain;
+    EXPECT_GT (rested, 0.0);
     outputFor (0.5f, 0.5f, 4800);
-    EXPECT_EQ (p->readMeters().dynEqGain, gain);
+    EXPECT_EQ (p->readMeters().dynEqGain, rested);
 }
 
 namespace

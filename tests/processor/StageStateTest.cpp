@@ -53,10 +53,12 @@ public:
     double run (double seconds, bool silent = false) { return run (std::lround (seconds * p.getSampleRate()), silent, nullptr); }
 
     /** Runs `seconds` and returns the output, left and right sample by sample. */
-    std::vector<std::array<float, 2>> record (double seconds, bool silent = false)
+    std::vector<std::array<float, 2>> record (double seconds, bool silent = false) { return recordSamples (std::lround (seconds * p.getSampleRate()), silent); }
+
+    std::vector<std::array<float, 2>> recordSamples (long samples, bool silent = false)
     {
         std::vector<std::array<float, 2>> output;
-        run (std::lround (seconds * p.getSampleRate()), silent, &output);
+        run (samples, silent, &output);
         return output;
     }
 
@@ -455,6 +457,7 @@ struct SwitchOnCase
     std::function<void (Processor&)> setUp;
     double loadingHz; // a tone that fills the stage's states (and engages the dynamic EQ's reduction)
     double passedHz;  // a tone that the stage passes nearly unchanged at rest, 0 for none
+    double changedHz; // a tone that the stage changes clearly, so that a cut to the dry signal shows; 0 for none
 };
 
 const SwitchOnCase switchOnCases[] = {
@@ -464,7 +467,7 @@ const SwitchOnCase switchOnCases[] = {
           *p.choiceParams[ChoiceParam::FilterLPFtype] = 0;
           *p.floatParams[FloatParam::FilterHPF] = 200.0f;
       },
-      200.0, 2000.0 },
+      200.0, 2000.0, 200.0 },
     { "high-pass 24 dB and low-pass 18 dB at 200 Hz and 5 kHz", BoolParam::FilterOn,
       [] (Processor& p) {
           *p.choiceParams[ChoiceParam::FilterHPFtype] = 4;
@@ -472,7 +475,7 @@ const SwitchOnCase switchOnCases[] = {
           *p.floatParams[FloatParam::FilterHPF] = 200.0f;
           *p.floatParams[FloatParam::FilterLPF] = 5000.0f;
       },
-      200.0, 1000.0 },
+      200.0, 1000.0, 200.0 },
     { "high-pass 18 dB and low-pass 24 dB at 200 Hz and 5 kHz", BoolParam::FilterOn,
       [] (Processor& p) {
           *p.choiceParams[ChoiceParam::FilterHPFtype] = 3;
@@ -480,21 +483,35 @@ const SwitchOnCase switchOnCases[] = {
           *p.floatParams[FloatParam::FilterHPF] = 200.0f;
           *p.floatParams[FloatParam::FilterLPF] = 5000.0f;
       },
-      3000.0, 1000.0 },
-    { "dynamic EQ, wide band with listen at 32 Hz", BoolParam::DynEqOn, [] (Processor& p) { set (p, { 1, true, 32.0f, 50.0f }); }, 32.0, 0.0 },
+      3000.0, 1000.0, 200.0 },
+    { "dynamic EQ, wide band with listen at 32 Hz", BoolParam::DynEqOn, [] (Processor& p) { set (p, { 1, true, 32.0f, 50.0f }); }, 32.0, 0.0,
+      100.0 },
+    // At depth 0 the band reduces nothing below 0 dBFS: it passes every tone here as it comes.
     { "dynamic EQ, narrow band at 1 kHz, depth 0", BoolParam::DynEqOn, [] (Processor& p) { set (p, { 0, false, 1000.0f, 0.0f }); }, 1000.0,
-      250.0 },
+      250.0, 0.0 },
     { "dynamic EQ, wide band at 1 kHz, depth 50 %", BoolParam::DynEqOn, [] (Processor& p) { set (p, { 1, false, 1000.0f, 50.0f }); }, 1000.0,
-      150.0 },
+      150.0, 1000.0 },
     { "dynamic EQ, high-pass type at 1 kHz, depth 100 %", BoolParam::DynEqOn, [] (Processor& p) { set (p, { 2, false, 1000.0f, 100.0f }); },
-      300.0, 0.0 },
+      300.0, 0.0, 1000.0 },
     { "mono maker at 80 Hz, 100 %", BoolParam::MonoMakerOn,
       [] (Processor& p) {
           *p.floatParams[FloatParam::MonoMakerFreq] = 80.0f;
           *p.floatParams[FloatParam::MonoMakerAmountPct] = 100.0f;
       },
-      80.0, 1000.0 },
+      80.0, 1000.0, 80.0 },
 };
+
+/** The largest second difference of the output, either channel, from sample `from` on: a
+    steady tone's is small beside its level at the rates here, a cut from one signal to
+    another is as large as the two differ there. */
+double largestSecondDifference (const std::vector<std::array<float, 2>>& output, size_t from = 0)
+{
+    double largest = 0.0;
+    for (size_t i = std::max<size_t> (from, 2); i < output.size(); ++i)
+        for (size_t ch = 0; ch < 2; ++ch)
+            largest = std::max (largest, std::abs ((double) output[i][ch] - 2.0 * output[i - 1][ch] + (double) output[i - 2][ch]));
+    return largest;
+}
 } // namespace
 
 // A stage switched on again starts from rest, whatever it held when it went off, and its output
@@ -504,8 +521,12 @@ const SwitchOnCase switchOnCases[] = {
 // Each stage alone, a tone in both channels (peak 0.5, the right a cosine) for 1 s:
 // - switched off with the input, on again after 1 s of silence: silent;
 // - switched off as the input changes to a tone that the stage passes nearly unchanged at rest, on
-//   again 0.5 s later: each millisecond of the output within 0.8 to 1.25 of the tone's level.
-TEST_F (ProcessorTest, AStageSwitchedOnAgainStartsFromRestAndTakesOverFromTheDrySignal)
+//   again 0.5 s later, then off, on again during its fade to the dry signal and off: each
+//   millisecond of the output within 0.8 to 1.25 of the tone's level;
+// - switched off in silence: silent;
+// - switched off under a tone that it changes (and on again during the fade): no cut. Switching
+//   off used to go to the dry signal at once, a step as large as the two differ (up to 0.75).
+TEST_F (ProcessorTest, AStageSwitchedOnAgainStartsFromRestAndEverySwitchCrossfadesWithTheDrySignal)
 {
     constexpr double silence = 1e-6;
     for (const auto& stage : switchOnCases)
@@ -524,7 +545,45 @@ TEST_F (ProcessorTest, AStageSwitchedOnAgainStartsFromRestAndTakesOverFromTheDry
                     *p->boolParams[stage.switchedOn] = true;
                     const double peak = runner.run (0.5, true);
                     EXPECT_LT (peak, silence) << what << ", switched on in silence";
+                    *p->boolParams[stage.switchedOn] = false;
+                    EXPECT_LT (runner.run (0.1, true), silence) << what << ", switched off in silence";
                 }
+                if (stage.changedHz > 0.0)
+                    for (const bool onAgain : { false, true })
+                    {
+                        // A tone that the stage changes: its output and the dry signal differ by up to
+                        // `apart`. Switched off (and on again 2 ms later, during the fade), the output
+                        // goes from one to the other without a cut: no second difference beyond twice
+                        // the larger steady one, and what a straight crossfade adds at its corners.
+                        auto p = makePreparedProcessor (rate, 2);
+                        onlyStage (*p, stage.switchedOn);
+                        stage.setUp (*p);
+                        const auto input = quadrature (stage.changedHz, rate);
+                        Runner runner (*p, blockSize, input);
+                        const long start = std::lround (0.45 * rate);
+                        runner.run (0.45);
+                        auto output = runner.record (0.05);
+                        double apart = 0.0;
+                        for (size_t i = 0; i < output.size(); ++i)
+                            for (int ch = 0; ch < 2; ++ch)
+                                apart = std::max (apart, std::abs (output[i][(size_t) ch] - input (start + (long) i, ch)));
+                        const double omega = 2.0 * 3.141592653589793 * stage.changedHz / rate;
+                        const double steady = std::max (largestSecondDifference (output), level * 4.0 * std::pow (std::sin (omega / 2.0), 2.0));
+                        const size_t switchedAt = output.size();
+                        *p->boolParams[stage.switchedOn] = false;
+                        if (onAgain)
+                        {
+                            const auto during = runner.recordSamples (std::lround (0.002 * rate));
+                            output.insert (output.end(), during.begin(), during.end());
+                            *p->boolParams[stage.switchedOn] = true;
+                        }
+                        const auto after = runner.record (0.05);
+                        output.insert (output.end(), after.begin(), after.end());
+                        const double bound = 2.0 * steady + 6.0 * apart / (0.005 * rate);
+                        EXPECT_LE (largestSecondDifference (output, switchedAt), bound)
+                            << what << (onAgain ? ", switched off and on again 2 ms later" : ", switched off") << " under a tone it changes (by up to "
+                            << apart << ")";
+                    }
                 if (stage.passedHz <= 0.0)
                     continue;
                 auto p = makePreparedProcessor (rate, 2);
@@ -535,10 +594,22 @@ TEST_F (ProcessorTest, AStageSwitchedOnAgainStartsFromRestAndTakesOverFromTheDry
                 *p->boolParams[stage.switchedOn] = false;
                 runner.run (0.5);
                 *p->boolParams[stage.switchedOn] = true;
-                const auto levels = levelsPerMillisecond (runner.record (0.05), rate);
+                // Then off, on again 2 ms later (during its fade to the dry signal) and off again.
+                auto output = runner.record (0.05);
+                *p->boolParams[stage.switchedOn] = false;
+                auto back = runner.recordSamples (std::lround (0.002 * rate));
+                output.insert (output.end(), back.begin(), back.end());
+                *p->boolParams[stage.switchedOn] = true;
+                back = runner.record (0.05);
+                output.insert (output.end(), back.begin(), back.end());
+                *p->boolParams[stage.switchedOn] = false;
+                back = runner.record (0.05);
+                output.insert (output.end(), back.begin(), back.end());
+                const auto levels = levelsPerMillisecond (output, rate);
                 const auto [lowest, highest] = std::minmax_element (levels.begin(), levels.end());
-                EXPECT_GE (*lowest, 0.8) << what << ", switched on under a tone: lowest at " << lowest - levels.begin() << " ms";
-                EXPECT_LE (*highest, 1.25) << what << ", switched on under a tone: highest " << *highest << " at " << highest - levels.begin() << " ms";
+                EXPECT_GE (*lowest, 0.8) << what << ", switched on and off under a tone: lowest at " << lowest - levels.begin() << " ms";
+                EXPECT_LE (*highest, 1.25) << what << ", switched on and off under a tone: highest " << *highest << " at " << highest - levels.begin()
+                                           << " ms";
             }
 }
 
