@@ -367,11 +367,6 @@ void DynamicEq::restFilters() noexcept
 
 void DynamicEq::rest() noexcept
 {
-    restFilters();
     for (int k = 0; k < 2; ++k)
-    {
-        envelopes[k].value = 0.0;
-        gainSmoothers[k].value = restingGain;
-        output[k] = 0.0;
-    }
+        restartChannel (k);
 }
