@@ -439,20 +439,18 @@ Processor::ChannelToolsRun Processor::runChannelTools (juce::AudioBuffer<Sample>
                         process (piece, pieceSamples);
                     });
                 };
-                withSwitchFade (
-                    part, hpfSwitch, shortestFade, [&] { return hpfType != lastFilterTypes[0]; },
-                    [&] (int start, int length) { inStretch (start, length, designHighPass, processHighPass); },
-                    [&] {
-                        ChannelFilter::restSectionsBroughtIn (lastFilterTypes[0], hpfType, hpfOnePole, hpfBiquad1, hpfBiquad2);
-                        lastFilterTypes[0] = hpfType;
-                    });
-                withSwitchFade (
-                    part, lpfSwitch, shortestFade, [&] { return lpfType != lastFilterTypes[1]; },
-                    [&] (int start, int length) { inStretch (start, length, designLowPass, processLowPass); },
-                    [&] {
-                        ChannelFilter::restSectionsBroughtIn (lastFilterTypes[1], lpfType, lpfOnePole, lpfBiquad1, lpfBiquad2);
-                        lastFilterTypes[1] = lpfType;
-                    });
+                const auto withSlopeFade = [&] (SwitchFade& fade, int& slopeInPlace, int slope, auto design, auto process,
+                                                OnePoleFilter& onePole, Biquad& biquad1, Biquad& biquad2) {
+                    withSwitchFade (
+                        part, fade, shortestFade, [&] { return slope != slopeInPlace; },
+                        [&] (int start, int length) { inStretch (start, length, design, process); },
+                        [&] {
+                            ChannelFilter::restSectionsBroughtIn (slopeInPlace, slope, onePole, biquad1, biquad2);
+                            slopeInPlace = slope;
+                        });
+                };
+                withSlopeFade (hpfSwitch, lastFilterTypes[0], hpfType, designHighPass, processHighPass, hpfOnePole, hpfBiquad1, hpfBiquad2);
+                withSlopeFade (lpfSwitch, lastFilterTypes[1], lpfType, designLowPass, processLowPass, lpfOnePole, lpfBiquad1, lpfBiquad2);
             });
         });
 
